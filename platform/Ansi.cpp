@@ -1,0 +1,172 @@
+#include "platform/Ansi.h"
+
+#include <array>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// Both directions of the code page as tables, built once with iconv: iconv refuses characters
+// that it cannot convert instead of substituting, and per-character calls would be slow.
+struct CodePageTables {
+    // Unicode code unit -> ANSI bytes: 0 = not representable, < 0x100 one byte, else lead/trail.
+    std::array<uint16_t, 0x10000> FromUnicode{};
+    // Single bytes and lead/trail pairs -> code unit; 0 = undefined.
+    std::array<char16_t, 0x100> SingleToUnicode{};
+    std::array<char16_t, 0x10000> PairToUnicode{};
+};
+
+char16_t DecodeWith(iconv_t cd, const char* bytes, size_t length) {
+    char in[2] = {bytes[0], length > 1 ? bytes[1] : '\0'};
+    char out[8];
+    char* inPtr = in;
+    char* outPtr = out;
+    size_t inLeft = length, outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        return 0;
+    if (sizeof out - outLeft != 2)
+        return 0;
+    char16_t unit;
+    std::memcpy(&unit, out, 2);
+    return unit;
+}
+
+std::unique_ptr<CodePageTables> BuildTables() {
+    auto tables = std::make_unique<CodePageTables>();
+    iconv_t decode = iconv_open("UTF-16LE", "CP936");
+    if (decode == reinterpret_cast<iconv_t>(-1))
+        decode = iconv_open("UTF-16LE", "GBK");
+    if (decode == reinterpret_cast<iconv_t>(-1)) {
+        for (int b = 0; b < 0x80; ++b)
+            tables->SingleToUnicode[b] = static_cast<char16_t>(b);
+    } else {
+        for (int b = 0; b < 0x100; ++b) {
+            char byte = static_cast<char>(b);
+            if (!IsAnsiLeadByte(static_cast<uint8_t>(b)))
+                tables->SingleToUnicode[b] = b == 0 ? u'\0' : DecodeWith(decode, &byte, 1);
+        }
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                tables->PairToUnicode[(lead << 8) | trail] = DecodeWith(decode, pair, 2);
+            }
+        iconv_close(decode);
+    }
+    // Where several codes decode to one character, the first (lowest) code encodes it.
+    for (int b = 0xFF; b >= 0; --b)
+        if (char16_t unit = tables->SingleToUnicode[b]; unit != 0 || b == 0)
+            tables->FromUnicode[unit] = static_cast<uint16_t>(b);
+    for (int code = 0xFFFF; code >= 0x8100; --code)
+        if (char16_t unit = tables->PairToUnicode[code]; unit != 0)
+            tables->FromUnicode[unit] = static_cast<uint16_t>(code);
+    tables->FromUnicode[0] = 0;
+    tables->FromUnicode[0xFEFF] = 0; // the byte-order mark has no character of its own
+    return tables;
+}
+
+const CodePageTables& Tables() {
+    static std::once_flag once;
+    static std::unique_ptr<CodePageTables> tables;
+    std::call_once(once, [] { tables = BuildTables(); });
+    return *tables;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string_view TrimAnsi(std::string_view text) {
+    text = TrimLeftAnsi(text);
+    while (!text.empty() && IsTrimmable(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view TrimLeftAnsi(std::string_view text) {
+    while (!text.empty() && IsTrimmable(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+void AppendAnsi(std::string& out, char16_t unit) {
+    if (unit == 0) {
+        out += '\0';
+        return;
+    }
+    uint16_t code = Tables().FromUnicode[unit];
+    if (code == 0)
+        out += '?';
+    else if (code < 0x100)
+        out += static_cast<char>(code);
+    else {
+        out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
+}
+
+std::string Utf16ToAnsi(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char16_t unit : text)
+        AppendAnsi(out, unit);
+    return out;
+}
+
+std::string AnsiToUtf8(std::string_view text) {
+    const auto& tables = Tables();
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (size_t i = 0; i < text.size();) {
+        auto byte = static_cast<uint8_t>(text[i]);
+        char16_t unit;
+        if (AnsiCharLength(text, i) == 2) {
+            unit = tables.PairToUnicode[(byte << 8) | static_cast<uint8_t>(text[i + 1])];
+            i += 2;
+        } else {
+            unit = tables.SingleToUnicode[byte];
+            if (unit == 0 && byte != 0)
+                unit = 0xFFFD;
+            i += 1;
+        }
+        AppendUtf8(out, unit == 0 && byte != 0 ? 0xFFFD : unit);
+    }
+    return out;
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        auto b = static_cast<uint8_t>(text[i]);
+        char32_t cp = 0xFFFD;
+        size_t length = 1;
+        if (b < 0x80)
+            cp = b;
+        else if ((b & 0xE0) == 0xC0 && i + 1 < text.size())
+            cp = ((b & 0x1F) << 6) | (text[i + 1] & 0x3F), length = 2;
+        else if ((b & 0xF0) == 0xE0 && i + 2 < text.size())
+            cp = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F), length = 3;
+        else if ((b & 0xF8) == 0xF0)
+            length = 4;
+        i += length;
+        AppendAnsi(out, cp <= 0xFFFF ? static_cast<char16_t>(cp) : u'\xFFFD');
+    }
+    return out;
+}
+
+} // namespace platform

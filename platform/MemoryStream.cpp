@@ -1,0 +1,45 @@
+#include "platform/MemoryStream.h"
+
+#include "platform/Errors.h"
+
+#include <cstring>
+#include <new>
+
+namespace platform {
+
+void TMemoryStream::ReadBuffer(void* buffer, int64_t count) {
+    if (Pos < 0 || count < 0 || Pos > Size() || count > Size() - Pos)
+        throw EReadError();
+    if (count > 0)
+        std::memcpy(buffer, Bytes.data() + Pos, static_cast<size_t>(count));
+    Pos += count;
+}
+
+void TMemoryStream::WriteBuffer(const void* buffer, int64_t count) {
+    if (Pos < 0 || count < 0)
+        throw EWriteError();
+    if (count == 0)
+        return;
+    const int64_t end = Pos + count;
+    if (end > Size()) {
+        try {
+            Bytes.resize(static_cast<size_t>(end));
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory();
+        }
+    }
+    std::memcpy(Bytes.data() + Pos, buffer, static_cast<size_t>(count));
+    Pos = end;
+}
+
+void TMemoryStream::Assign(std::vector<uint8_t>&& bytes) {
+    Bytes = std::move(bytes);
+    Pos = 0;
+}
+
+void TMemoryStream::Clear() {
+    std::vector<uint8_t>().swap(Bytes);
+    Pos = 0;
+}
+
+} // namespace platform

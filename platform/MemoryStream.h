@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// A growable byte buffer with a position, following the class library's stream rules:
+// any position may be set; a read must lie wholly inside the buffer; a write grows it.
+class TMemoryStream {
+  public:
+    int64_t Size() const { return static_cast<int64_t>(Bytes.size()); }
+    int64_t Position() const { return Pos; }
+    void SetPosition(int64_t position) { Pos = position; }
+
+    // Raises EReadError unless 0 <= position and position + count <= size.
+    void ReadBuffer(void* buffer, int64_t count);
+    // Raises EWriteError at a negative position; grows the buffer past its end.
+    void WriteBuffer(const void* buffer, int64_t count);
+
+    // Replaces the content, position 0. Raises EOutOfMemory when the bytes cannot be held.
+    void Assign(std::vector<uint8_t>&& bytes);
+    void Clear();
+
+    const uint8_t* Data() const { return Bytes.data(); }
+    const std::vector<uint8_t>& Buffer() const { return Bytes; }
+
+  private:
+    std::vector<uint8_t> Bytes;
+    int64_t Pos = 0;
+};
+
+} // namespace platform

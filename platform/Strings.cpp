@@ -1,0 +1,44 @@
+#include "platform/Strings.h"
+
+#include "platform/Errors.h"
+
+namespace platform {
+
+void TStrings::CheckGet(int index) const {
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+}
+
+void TStrings::CheckPut(int index) const {
+    if (index < 0 || index > Count())
+        throw EListError(index);
+}
+
+void TStrings::Assign(const std::vector<std::string>& texts) {
+    Clear();
+    for (size_t i = 0; i < texts.size(); ++i)
+        Put(static_cast<int>(i), texts[i]);
+}
+
+std::vector<std::string> TStrings::ToVector() const {
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i)
+        texts.push_back(Get(i));
+    return texts;
+}
+
+std::string TStringList::Get(int index) const {
+    CheckGet(index);
+    return Texts[static_cast<size_t>(index)];
+}
+
+void TStringList::Put(int index, const std::string& text) {
+    CheckPut(index);
+    if (index == Count())
+        Texts.push_back(text);
+    else
+        Texts[static_cast<size_t>(index)] = text;
+}
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "savefile/SaveImage.h"
+
+#include "platform/Files.h"
+#include "platform/Yield.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace savefile {
+
+int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size) {
+    const uint8_t* pattern = bytes + size - AnchorTailDistance;
+    const uint8_t p0 = pattern[0], p1 = pattern[1], p2 = pattern[2];
+    const int32_t last = size - AnchorLength; // last offset a match may start at
+    int32_t p = 0;
+#if defined(__SSE2__)
+    // Sixteen candidate offsets at a time: a match needs all three shifted compares to agree.
+    const __m128i v0 = _mm_set1_epi8(static_cast<char>(p0));
+    const __m128i v1 = _mm_set1_epi8(static_cast<char>(p1));
+    const __m128i v2 = _mm_set1_epi8(static_cast<char>(p2));
+    for (; p + 18 <= size; p += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(bytes + p);
+        __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(at), v0);
+        __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 1)), v1);
+        __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 2)), v2);
+        int mask = _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), c));
+        if (mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p <= last) {
+        const void* hit = std::memchr(bytes + p, p0, static_cast<size_t>(last - p + 1));
+        if (hit == nullptr)
+            break;
+        p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes);
+        if (bytes[p + 1] == p1 && bytes[p + 2] == p2)
+            return p;
+        ++p;
+    }
+    return last - (AnchorTailDistance - AnchorLength); // the pattern's own place, n - 24
+}
+
+int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& image) {
+    if (!platform::IsRegularFile(path))
+        return 0;
+    image.Assign(platform::ReadWholeFile(path));
+    const int32_t size = static_cast<int32_t>(image.Size());
+    uint8_t pattern[AnchorLength];
+    image.SetPosition(int64_t{size} - AnchorTailDistance);
+    image.ReadBuffer(pattern, AnchorLength); // fails for a file shorter than 24 bytes
+    return FindAnchorPattern(image.Data(), size);
+}
+
+void ReadInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,
+                        TInventoryBlock& block) {
+    image.SetPosition(int64_t{anchorOffset} - AnchorLead);
+    for (uint8_t& byte : block) {
+        image.ReadBuffer(&byte, 1);
+        platform::YieldToMessageLoop();
+    }
+}
+
+void WriteInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,
+                         const TInventoryBlock& block) {
+    image.SetPosition(int64_t{anchorOffset} - AnchorLead);
+    for (uint8_t byte : block) {
+        image.WriteBuffer(&byte, 1);
+        platform::YieldToMessageLoop();
+    }
+}
+
+void SaveImageToFile(const platform::TMemoryStream& image, const std::string& path) {
+    platform::WriteWholeFile(path, image.Data(), static_cast<size_t>(image.Size()));
+}
+
+void ReleaseSaveImage(platform::TMemoryStream& image) { image.Clear(); }
+
+} // namespace savefile

@@ -1,0 +1,46 @@
+#include "savefile/SlotCodec.h"
+
+#include "platform/Convert.h"
+#include "platform/Yield.h"
+
+#include <cstring>
+
+namespace savefile {
+
+InventorySlot SlotAt(const TInventoryBlock& block, int slot) {
+    InventorySlot record;
+    std::memcpy(record.Bytes, block.data() + (slot - 1) * SlotSize, SlotSize);
+    return record;
+}
+
+void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts,
+                          TSlotTexts& modifierTexts) {
+    for (int k = 1; k <= SlotCount; ++k) {
+        uint8_t* b = block.data() + (k - 1) * SlotSize;
+        std::memset(b + 2, 0, 5);
+        if (b[1] == 0xFF && b[0] == 0xFF)
+            b[0] = b[1] = 0;
+        if (b[1] == 0xFF)
+            b[1] = 0;
+        itemTexts[k] = platform::IntToStr(256 * b[1] + b[0]);
+        platform::YieldToMessageLoop();
+    }
+    for (int k = 1; k <= SlotCount; ++k)
+        modifierTexts[k] = platform::IntToStr(block[(k - 1) * SlotSize + 7]);
+}
+
+void EncodeInventoryBlock(const TSlotTexts& itemTexts, const TSlotTexts& modifierTexts,
+                          TInventoryBlock& block) {
+    for (int k = 1; k <= SlotCount; ++k) {
+        uint8_t* b = block.data() + (k - 1) * SlotSize;
+        const auto m = static_cast<uint32_t>(platform::StrToInt(modifierTexts[k]));
+        b[7] = static_cast<uint8_t>(m & 0xFF);
+        const auto a = static_cast<uint32_t>(platform::StrToInt(itemTexts[k]));
+        b[1] = static_cast<uint8_t>((a / 256) & 0xFF);
+        b[0] = static_cast<uint8_t>(a % 256);
+        if (b[0] == 0 && b[1] == 0)
+            b[0] = b[1] = b[2] = b[3] = 0xFF;
+    }
+}
+
+} // namespace savefile

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "savefile/SaveImage.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace savefile {
+
+// One 8-byte slot record: item number little-endian in bytes 0 and 1, modifier in byte 7.
+struct InventorySlot {
+    uint8_t Bytes[SlotSize];
+
+    uint16_t ItemNumber() const { return static_cast<uint16_t>(Bytes[0] | (Bytes[1] << 8)); }
+    uint8_t ModifierNumber() const { return Bytes[7]; }
+    bool IsEmptyMarker() const { return Bytes[0] == 0xFF && Bytes[1] == 0xFF; }
+};
+
+// Texts indexed by slot number 1 to 96, each a plain decimal number once decoded.
+class TSlotTexts {
+  public:
+    std::string& operator[](int slot) { return Texts.at(static_cast<size_t>(slot - 1)); }
+    const std::string& operator[](int slot) const { return Texts.at(static_cast<size_t>(slot - 1)); }
+
+  private:
+    std::array<std::string, SlotCount> Texts;
+};
+
+InventorySlot SlotAt(const TInventoryBlock& block, int slot);
+
+// Normalises the working copy in place and fills both text arrays; yields after each slot's
+// item text.
+void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts,
+                          TSlotTexts& modifierTexts);
+
+// Writes the numbers of both arrays into the working copy, keeping their low bits.
+void EncodeInventoryBlock(const TSlotTexts& itemTexts, const TSlotTexts& modifierTexts,
+                          TInventoryBlock& block);
+
+} // namespace savefile

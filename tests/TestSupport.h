@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TestConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Checks the type and the exact message of an error together.
+#define EXPECT_THROW_MSG(statement, type, message)                                                \
+    do {                                                                                           \
+        try {                                                                                      \
+            statement;                                                                             \
+            ADD_FAILURE() << "expected " #type " \"" << (message) << "\", nothing thrown";         \
+        } catch (const type& error_) {                                                             \
+            EXPECT_EQ(std::string(message), error_.what());                                        \
+        } catch (const std::exception& other_) {                                                   \
+            ADD_FAILURE() << "expected " #type ", got: " << other_.what();                         \
+        }                                                                                          \
+    } while (false)
+
+namespace testing_support {
+
+// A fresh folder below the system's temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return Root; }
+    std::string operator/(const std::string& name) const { return (Root / name).string(); }
+
+  private:
+    std::filesystem::path Root;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteText(const std::string& path, const std::string& text);
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
+// A save image of the given size whose anchor pattern (taken 24 bytes before its end) first
+// occurs at anchorOffset; every other byte avoids the pattern.
+std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset);
+
+std::string GameData(const std::string& relative);
+bool HasGameData();
+
+} // namespace testing_support

@@ -1,0 +1,129 @@
+#include "TestSupport.h"
+
+#include "platform/Ansi.h"
+#include "platform/Convert.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/MemoryStream.h"
+#include "platform/Strings.h"
+
+#include <sys/stat.h>
+
+using namespace platform;
+using testing_support::TempDir;
+
+TEST(memory_stream, reads_only_inside_the_buffer) {
+    TMemoryStream stream;
+    stream.Assign({1, 2, 3, 4});
+    struct Case {
+        int64_t position, count;
+        bool ok;
+    } cases[] = {{0, 4, true}, {1, 3, true}, {4, 0, true}, {3, 2, false},
+                 {-1, 1, false}, {5, 0, false}, {2, -1, false}};
+    for (const auto& c : cases) {
+        stream.SetPosition(c.position);
+        uint8_t buffer[8];
+        if (c.ok) {
+            EXPECT_NO_THROW(stream.ReadBuffer(buffer, c.count)) << c.position << "," << c.count;
+            EXPECT_EQ(c.position + c.count, stream.Position());
+        } else {
+            EXPECT_THROW_MSG(stream.ReadBuffer(buffer, c.count), EReadError, "Stream read error");
+            EXPECT_EQ(c.position, stream.Position());
+        }
+    }
+}
+
+TEST(memory_stream, write_grows_and_refuses_negative_position) {
+    TMemoryStream stream;
+    stream.SetPosition(-3);
+    const uint8_t byte = 7;
+    EXPECT_THROW_MSG(stream.WriteBuffer(&byte, 1), EWriteError, "Stream write error");
+    EXPECT_EQ(0, stream.Size());
+    stream.SetPosition(2);
+    stream.WriteBuffer(&byte, 1);
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 7}), stream.Buffer());
+}
+
+TEST(convert, str_to_int_accepts_decimal_and_rejects_the_rest) {
+    EXPECT_EQ(0, StrToInt("0"));
+    EXPECT_EQ(65279, StrToInt("65279"));
+    EXPECT_EQ(-12, StrToInt(" -12"));
+    EXPECT_EQ(255, StrToInt("$FF"));
+    EXPECT_EQ(2147483647, StrToInt("2147483647"));
+    for (const char* bad : {"", "12a", "2147483648", "1 ", "-", "0x"})
+        EXPECT_THROW_MSG(StrToInt(bad), EConvertError,
+                         std::string("'") + bad + "' is not a valid integer value");
+}
+
+TEST(string_list, index_rules) {
+    TStringList list;
+    list.Put(0, "a");
+    list.Put(1, "b");
+    list.Put(0, "c");
+    EXPECT_EQ((std::vector<std::string>{"c", "b"}), list.ToVector());
+    EXPECT_THROW_MSG(list.Get(2), EListError, "List index out of bounds (2)");
+    EXPECT_THROW_MSG(list.Get(-1), EListError, "List index out of bounds (-1)");
+    EXPECT_THROW_MSG(list.Put(3, "x"), EListError, "List index out of bounds (3)");
+}
+
+TEST(ansi, character_lengths_and_trimming) {
+    const std::string text = "\xD6\xD0" "a\x81";
+    EXPECT_EQ(2u, AnsiCharLength(text, 0));
+    EXPECT_EQ(1u, AnsiCharLength(text, 2));
+    EXPECT_EQ(1u, AnsiCharLength(text, 3)); // a lead byte at the very end stands alone
+    EXPECT_EQ("\xD6\xD0 x", TrimAnsi(std::string("\t \x01\xD6\xD0 x \r\n", 10)));
+    EXPECT_EQ("x \n", TrimLeftAnsi(" \x1f x \n" + 3));
+}
+
+TEST(ansi, unicode_to_code_page_substitutes_question_marks) {
+    struct Case {
+        std::u16string in;
+        std::string out;
+    } cases[] = {
+        {u"中文", "\xD6\xD0\xCE\xC4"},
+        {u"a\uFEFFb", "a?b"},       // byte-order mark
+        {u"\xD83D\xDE00", "??"},   // a character outside the plane: two halves, neither representable
+        {u"\u20AC", "\x80"},       // CP936's single-byte euro
+        {u"\u0E01", "?"},          // Thai has no place in the code page
+        {std::u16string(1, u'\0'), std::string(1, '\0')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, Utf16ToAnsi(c.in));
+}
+
+TEST(ansi, code_page_to_utf8_round_trips_and_marks_bad_bytes) {
+    EXPECT_EQ("中文 itm_x|名 字", AnsiToUtf8(Utf8ToAnsi("中文 itm_x|名 字")));
+    EXPECT_EQ("a\xEF\xBF\xBD", AnsiToUtf8("a\xFF"));
+    // 0x7C as a trail byte is part of the character, not a "|".
+    EXPECT_EQ(std::string::npos, AnsiToUtf8("\x81\x7C").find('|'));
+}
+
+TEST(files, regular_file_test_rejects_folders_and_devices) {
+    TempDir dir;
+    testing_support::WriteText(dir / "f", "x");
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    EXPECT_TRUE(IsRegularFile(dir / "f"));
+    for (const std::string& other : {dir.Path().string(), dir / "fifo", std::string("/dev/zero"), dir / "none"})
+        EXPECT_FALSE(IsRegularFile(other)) << other;
+}
+
+TEST(files, read_whole_file_errors) {
+    TempDir dir;
+    EXPECT_THROW_MSG(ReadWholeFile(dir / "none"), EFOpenError,
+                     "Cannot open file \"" + (dir / "none") + "\". No such file or directory");
+    EXPECT_THROW_MSG(ReadWholeFile(dir.Path().string()), EFOpenError,
+                     "Cannot open file \"" + dir.Path().string() + "\". Is a directory");
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    EXPECT_THROW_MSG(ReadWholeFile(dir / "fifo"), EFOpenError,
+                     "Cannot open file \"" + (dir / "fifo") + "\". Not a regular file.");
+}
+
+TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
+    TempDir dir;
+    const std::string path = dir / "huge.sav";
+    testing_support::WriteText(path, "");
+    ASSERT_EQ(0, ::truncate(path.c_str(), int64_t{1} << 31)); // sparse: costs no disk
+    EXPECT_THROW_MSG(ReadWholeFile(path), EFOpenError,
+                     "Cannot open file \"" + path +
+                         "\". The file is 2 GiB or larger, which is more than a save can be.");
+}

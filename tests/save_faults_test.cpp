@@ -1,0 +1,159 @@
+// Replacing a save must leave either the old file or the complete new one, and nothing else.
+#include "TestSupport.h"
+
+#include "platform/Errors.h"
+#include "savefile/SaveImage.h"
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace savefile;
+using testing_support::FilesIn;
+using testing_support::MakeSave;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// Runs a save in a child process (optionally as an unprivileged user, or under a file size
+// limit) and returns the error message it raised, "" for success, or "SKIP: ..." when the child
+// could not be set up.
+std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& bytes, bool asNobody,
+                        rlim_t sizeLimit = RLIM_INFINITY) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "SKIP: no pipe";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string result;
+        if (asNobody && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
+            result = "SKIP: cannot drop to an unprivileged user";
+        } else {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{sizeLimit, sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            platform::TMemoryStream image;
+            image.Assign(std::vector<uint8_t>(bytes));
+            try {
+                SaveImageToFile(image, path);
+            } catch (const platform::Exception& error) {
+                result = error.what();
+            }
+        }
+        (void)!::write(pipeFds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<size_t>(got));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return message;
+}
+
+class save_faults : public ::testing::Test {
+  protected:
+    TempDir Dir;
+    std::string Path = Dir / "sg00.sav";
+    std::vector<uint8_t> Old = MakeSave(40000, 20000);
+    std::vector<uint8_t> New = MakeSave(40000, 30000);
+
+    void SetUp() override {
+        WriteBytes(Path, Old);
+        fs::permissions(Dir.Path(), fs::perms::all);
+    }
+    void ExpectOldSaveAlone(const fs::path& folder) {
+        EXPECT_EQ(Old, ReadBytes(Path));
+        EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, FilesIn(folder));
+    }
+};
+
+} // namespace
+
+TEST_F(save_faults, replaces_the_file_and_keeps_a_backup) {
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    SaveImageToFile(image, Path);
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+    EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+              fs::status(Path).permissions());
+    // A second save replaces the older backup.
+    SaveImageToFile(image, Path);
+    EXPECT_EQ(New, ReadBytes(Path + ".bak"));
+}
+
+TEST_F(save_faults, a_link_is_followed_and_stays_a_link) {
+    const std::string link = Dir / "link.sav";
+    fs::create_symlink(Path, link);
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    SaveImageToFile(image, link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+}
+
+TEST_F(save_faults, read_only_save_in_a_writable_folder) {
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string message = SaveInChild(Path, New, true);
+    if (message.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << message;
+    EXPECT_EQ("Cannot create file \"" + Path + "\". Permission denied", message);
+    ExpectOldSaveAlone(Dir.Path());
+}
+
+TEST_F(save_faults, read_only_folder) {
+    fs::permissions(Path, fs::perms::all);
+    fs::permissions(Dir.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    std::string message = SaveInChild(Path, New, true);
+    if (message.rfind("SKIP", 0) == 0)
+        GTEST_SKIP() << message;
+    EXPECT_EQ("Cannot create file \"" + Path + "\". Permission denied", message);
+    ExpectOldSaveAlone(Dir.Path());
+}
+
+TEST_F(save_faults, folder_removed_between_load_and_save) {
+    fs::remove_all(Dir.Path());
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    EXPECT_THROW_MSG(SaveImageToFile(image, Path), platform::EFCreateError,
+                     "Cannot create file \"" + Path + "\". No such file or directory");
+    EXPECT_FALSE(fs::exists(Dir.Path()));
+    fs::create_directory(Dir.Path()); // for the fixture's clean-up
+}
+
+TEST_F(save_faults, file_size_limit_fails_the_write) {
+    std::string message = SaveInChild(Path, New, false, 1000);
+    EXPECT_EQ("Stream write error", message);
+    ExpectOldSaveAlone(Dir.Path());
+}
+
+TEST_F(save_faults, full_disk) {
+    const fs::path mountPoint = Dir.Path() / "small";
+    fs::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << platform::SystemErrorText(errno) << ")";
+    const std::string path = (mountPoint / "sg00.sav").string();
+    auto old = MakeSave(40000, 20000);
+    WriteBytes(path, old);
+    platform::TMemoryStream image;
+    image.Assign(MakeSave(40000, 30000));
+    EXPECT_THROW_MSG(SaveImageToFile(image, path), platform::EWriteError, "Stream write error");
+    EXPECT_EQ(old, ReadBytes(path));
+    EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, FilesIn(mountPoint));
+    ::umount(mountPoint.c_str());
+}

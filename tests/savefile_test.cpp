@@ -1,0 +1,256 @@
+#include "TestSupport.h"
+
+#include "platform/Errors.h"
+#include "platform/Yield.h"
+#include "savefile/SaveImage.h"
+#include "savefile/SlotCodec.h"
+
+#include <random>
+
+using namespace savefile;
+using platform::EReadError;
+using platform::TMemoryStream;
+using testing_support::MakeSave;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+std::vector<uint8_t> Hex(const char* text) {
+    std::vector<uint8_t> bytes;
+    for (const char* p = text; *p;) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+        p += 2;
+    }
+    return bytes;
+}
+
+struct YieldCounter {
+    int Count = 0;
+    YieldCounter() {
+        platform::SetYieldHook([this] { ++Count; });
+    }
+    ~YieldCounter() { platform::SetYieldHook(nullptr); }
+};
+
+} // namespace
+
+TEST(slot_codec, decode_and_encode_each_slot_pattern) {
+    struct Row {
+        const char *load, *item, *modifier, *written;
+    } rows[] = {
+        {"FF FF FF FF 00 00 00 00", "0", "0", "FF FF FF FF 00 00 00 00"},
+        {"FF FF 12 34 56 78 9A 05", "0", "5", "FF FF FF FF 00 00 00 05"},
+        {"00 00 00 00 00 00 00 00", "0", "0", "FF FF FF FF 00 00 00 00"},
+        {"05 FF 00 00 00 00 00 07", "5", "7", "05 00 00 00 00 00 00 07"},
+        {"FF 05 00 00 00 00 00 00", "1535", "0", "FF 05 00 00 00 00 00 00"},
+        {"34 12 AA BB CC DD EE C8", "4660", "200", "34 12 00 00 00 00 00 C8"},
+        {"FF FE 01 02 03 04 05 FF", "65279", "255", "FF FE 00 00 00 00 00 FF"},
+    };
+    // Every row in every slot position: the rows cycle through the block.
+    TInventoryBlock block{};
+    for (int k = 1; k <= SlotCount; ++k) {
+        auto bytes = Hex(rows[(k - 1) % std::size(rows)].load);
+        std::copy(bytes.begin(), bytes.end(), block.begin() + (k - 1) * SlotSize);
+    }
+    TSlotTexts items, modifiers;
+    DecodeInventoryBlock(block, items, modifiers);
+    EncodeInventoryBlock(items, modifiers, block);
+    for (int k = 1; k <= SlotCount; ++k) {
+        const Row& row = rows[(k - 1) % std::size(rows)];
+        EXPECT_EQ(row.item, items[k]) << "slot " << k;
+        EXPECT_EQ(row.modifier, modifiers[k]) << "slot " << k;
+        auto expected = Hex(row.written);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.begin() + (k - 1) * SlotSize))
+            << "slot " << k << " written as " << row.written << " expected";
+    }
+}
+
+TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
+    struct Case {
+        const char *item, *modifier, *written;
+    } cases[] = {
+        {"0", "3", "FF FF FF FF 00 00 00 03"},      {"255", "0", "FF 00 00 00 00 00 00 00"},
+        {"1", "256", "01 00 00 00 00 00 00 00"},    {"1", "300", "01 00 00 00 00 00 00 2C"},
+        {"65536", "0", "FF FF FF FF 00 00 00 00"},  {"65537", "1", "01 00 00 00 00 00 00 01"},
+    };
+    for (const auto& c : cases) {
+        TInventoryBlock block{};
+        TSlotTexts items, modifiers;
+        for (int k = 1; k <= SlotCount; ++k)
+            items[k] = modifiers[k] = "1";
+        items[1] = c.item;
+        modifiers[1] = c.modifier;
+        EncodeInventoryBlock(items, modifiers, block);
+        auto expected = Hex(c.written);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.begin())) << c.item << "/" << c.modifier;
+    }
+    // 255 written as FF 00 reads back as 255.
+    TInventoryBlock block{};
+    block[0] = 0xFF;
+    TSlotTexts items, modifiers;
+    DecodeInventoryBlock(block, items, modifiers);
+    EXPECT_EQ("255", items[1]);
+}
+
+TEST(slot_codec, decode_yields_once_per_slot_and_encode_never) {
+    TInventoryBlock block{};
+    TSlotTexts items, modifiers;
+    YieldCounter yields;
+    DecodeInventoryBlock(block, items, modifiers);
+    EXPECT_EQ(96, yields.Count);
+    EncodeInventoryBlock(items, modifiers, block);
+    EXPECT_EQ(96, yields.Count);
+}
+
+TEST(slot_codec, encode_rejects_a_text_that_is_no_number) {
+    TInventoryBlock block{};
+    TSlotTexts items, modifiers; // empty before any decode
+    EXPECT_THROW_MSG(EncodeInventoryBlock(items, modifiers, block), platform::EConvertError,
+                     "'' is not a valid integer value");
+}
+
+class anchor : public ::testing::Test {
+  protected:
+    TempDir Dir;
+    TMemoryStream Image;
+    std::string Put(const std::vector<uint8_t>& bytes) {
+        std::string path = Dir / "s.sav";
+        WriteBytes(path, bytes);
+        return path;
+    }
+};
+
+TEST_F(anchor, short_files_fail_with_read_error) {
+    for (size_t size : {0u, 23u}) {
+        EXPECT_THROW_MSG(FindInventoryAnchor(Put(std::vector<uint8_t>(size, 1)), Image), EReadError,
+                         "Stream read error");
+        EXPECT_EQ(int64_t(size), Image.Size()) << "the image holds the short file";
+    }
+}
+
+TEST_F(anchor, files_below_880_bytes_give_no_block) {
+    for (size_t size : {24u, 25u, 26u, 879u}) {
+        auto bytes = MakeSave(size, size - 24);
+        int32_t offset = FindInventoryAnchor(Put(bytes), Image);
+        EXPECT_EQ(int32_t(size - 24), offset);
+        TInventoryBlock block;
+        block.fill(0xAB);
+        EXPECT_THROW_MSG(ReadInventoryBlock(Image, offset, block), EReadError, "Stream read error");
+        EXPECT_EQ(0xAB, block[0]) << "the working copy keeps its content";
+    }
+}
+
+TEST_F(anchor, first_occurrence_wins) {
+    struct Case {
+        size_t size, at;
+        int32_t blockStart;
+    } cases[] = {{880, 856, 0}, {5000, 1000, 144}, {5000, 0, -1}};
+    for (const auto& c : cases) {
+        auto bytes = MakeSave(c.size, c.at);
+        int32_t offset = FindInventoryAnchor(Put(bytes), Image);
+        EXPECT_EQ(int32_t(c.at), offset);
+        TInventoryBlock block{};
+        if (c.blockStart < 0) {
+            EXPECT_THROW(ReadInventoryBlock(Image, offset, block), EReadError);
+            continue;
+        }
+        ReadInventoryBlock(Image, offset, block);
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes.begin() + c.blockStart));
+    }
+}
+
+TEST_F(anchor, pattern_inside_a_run_of_equal_bytes) {
+    auto bytes = MakeSave(5000, 4976);
+    std::fill(bytes.begin() + 2000, bytes.begin() + 2005, 0x07);
+    std::fill(bytes.begin() + 4976, bytes.begin() + 4979, 0x07);
+    EXPECT_EQ(2000, FindInventoryAnchor(Put(bytes), Image));
+}
+
+TEST_F(anchor, no_file_gives_zero_and_leaves_the_image) {
+    Image.Assign({9, 9});
+    std::filesystem::create_directory(Dir / "folder.sav");
+    for (const std::string& path : {Dir / "missing.sav", Dir / "folder.sav", std::string("/dev/zero")}) {
+        EXPECT_EQ(0, FindInventoryAnchor(path, Image));
+        EXPECT_EQ(2, Image.Size());
+        TInventoryBlock block{};
+        EXPECT_THROW(ReadInventoryBlock(Image, 0, block), EReadError);
+    }
+}
+
+TEST(anchor_search, equals_the_per_offset_scan) {
+    std::mt19937 random(42);
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t size = 24 + static_cast<int32_t>(random() % 200);
+        const int alphabet = 1 + static_cast<int>(random() % 4);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        for (auto& b : bytes)
+            b = static_cast<uint8_t>(random() % alphabet);
+        const uint8_t* pattern = bytes.data() + size - 24;
+        int32_t expected = 0;
+        for (int32_t p = 0; p <= size - 3; ++p)
+            if (std::equal(pattern, pattern + 3, bytes.data() + p)) {
+                expected = p;
+                break;
+            }
+        ASSERT_EQ(expected, FindAnchorPattern(bytes.data(), size)) << "round " << round;
+    }
+}
+
+TEST(block_copy, read_and_write_touch_only_the_block_and_yield_per_byte) {
+    auto bytes = MakeSave(4000, 2000);
+    TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(bytes));
+    TInventoryBlock block{};
+    YieldCounter yields;
+    ReadInventoryBlock(image, 2000, block);
+    EXPECT_EQ(768, yields.Count);
+    block.fill(0x5A);
+    WriteInventoryBlock(image, 2000, block);
+    EXPECT_EQ(1536, yields.Count);
+    ASSERT_EQ(bytes.size(), size_t(image.Size()));
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bool inBlock = i >= 2000 - 856 && i < 2000 - 856 + 768;
+        ASSERT_EQ(inBlock ? 0x5A : bytes[i], image.Buffer()[i]) << i;
+    }
+}
+
+TEST(real_saves, load_and_save_without_edits_changes_nothing_outside_the_block) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << EDITOR_GAMEDATA_DIR;
+    TempDir dir;
+    for (const char* name : {"sg00.sav", "sg01.sav", "sg02.sav", "sg03.sav"}) {
+        auto original = testing_support::ReadBytes(testing_support::GameData("Savegames/Base/") + name);
+        const std::string path = dir / name;
+        WriteBytes(path, original);
+        TMemoryStream image;
+        int32_t anchorOffset = FindInventoryAnchor(path, image);
+        ASSERT_GE(anchorOffset, AnchorLead) << name;
+        TInventoryBlock block{};
+        TSlotTexts items, modifiers;
+        ReadInventoryBlock(image, anchorOffset, block);
+        DecodeInventoryBlock(block, items, modifiers);
+        EncodeInventoryBlock(items, modifiers, block);
+        WriteInventoryBlock(image, anchorOffset, block);
+        SaveImageToFile(image, path);
+        ReleaseSaveImage(image);
+
+        auto saved = testing_support::ReadBytes(path);
+        ASSERT_EQ(original.size(), saved.size()) << name;
+        const size_t start = size_t(anchorOffset - AnchorLead);
+        for (size_t i = 0; i < saved.size(); ++i) {
+            if (i < start || i >= start + InventoryBlockSize) {
+                ASSERT_EQ(original[i], saved[i]) << name << " byte " << i;
+            }
+        }
+        EXPECT_EQ(original, testing_support::ReadBytes(path + ".bak")) << "backup of " << name;
+        int nonEmpty = 0;
+        for (int k = 1; k <= SlotCount; ++k)
+            nonEmpty += items[k] != "0";
+        EXPECT_GT(nonEmpty, 0) << name << " has items";
+    }
+}
