@@ -8,7 +8,7 @@ here=$(pwd)
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev fonts-noto-cjk
-          xvfb xauth clang)
+          xvfb xauth clang clang-format)
 
 install_missing() {
     local missing=()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Strings.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace catalogue {
+
+enum class TBuildResult { Completed, Abandoned };
+
+// The three lists the assembly writes: the two catalogues and the working list that holds each
+// file's lines in turn.
+struct TCatalogueLists {
+    platform::TStrings& ItemCatalogue;
+    platform::TStrings& ModifierCatalogue;
+    platform::TStrings& WorkingList;
+};
+
+// Builds both catalogues for the module the save belongs to. Abandoned when the module has no
+// item name table; file errors pass through, keeping what earlier steps stored.
+TBuildResult BuildCatalogues(const std::string& savePath, TCatalogueLists lists);
+
+// Writes entry k at position k, appending past the end; entries beyond the new ones stay.
+void StoreEntriesByPosition(platform::TStrings& catalogue, const std::vector<std::string>& entries);
+
+// A trimmed name line's head (before the first "|") and tail (after it); without a "|" the head
+// is empty and the tail is the whole line.
+std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view trimmedLine);
+
+// Appends to every entry the tails of the lines whose head equals the entry's current trimmed
+// text, in line order. The result equals comparing every entry with every line in order.
+void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& nameLines);
+
+} // namespace catalogue

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace catalogue {
+
+// Lines split at CR, LF or CR LF (LF CR ends a line and then an empty one); a NUL ends the
+// text. No code-page conversion: the bytes are taken as ANSI text.
+std::vector<std::string> SplitTextLines(std::string_view bytes);
+std::vector<std::string> ReadTextLines(const std::string& path);
+
+// Identifier entries: each selected line, left-trimmed, up to and including its first space;
+// "" for a line without a space. Lines of 3 bytes or fewer (after trimming) are skipped, and
+// with the prefix required so is every line not starting with "itm". Yields after every line.
+std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>& lines,
+                                                 bool itemPrefixRequired);
+
+struct NameTableText {
+    std::string Text; // ANSI, without a leading "?"
+    int64_t Bound = 0; // bytes of the converted text before that "?" was removed
+};
+
+// The table's UTF-8 converted to ANSI; any broken or cut sequence empties the whole text.
+NameTableText DecodeNameTable(std::string_view bytes);
+NameTableText ReadNameTableText(const std::string& path);
+
+// Every odd CR-ended line, skipping five characters after each CR seen; yields every step.
+std::vector<std::string> ScanItemNameLines(const NameTableText& table);
+// Every CR-ended line within the bound B - 2; yields after every line produced.
+std::vector<std::string> ScanModifierNameLines(const NameTableText& table);
+
+} // namespace catalogue

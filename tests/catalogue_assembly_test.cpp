@@ -1,0 +1,158 @@
+#include "PlainJoin.h"
+#include "TestSupport.h"
+
+#include "catalogue/Assembly.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Yield.h"
+
+#include <random>
+
+using namespace catalogue;
+using platform::TStringList;
+using testing_support::TempDir;
+using testing_support::WriteText;
+using Lines = std::vector<std::string>;
+
+namespace {
+Lines Joined(Lines entries, const Lines& lines) {
+    TStringList catalogue(std::move(entries));
+    JoinNames(catalogue, lines);
+    return catalogue.ToVector();
+}
+} // namespace
+
+TEST(join_names, first_matching_line_names_the_entry) {
+    struct Case {
+        Lines entries, lines, result;
+    } cases[] = {
+        {{"itm_lamp ", "itm_cup "}, {"itm_cup|Cup", "\nitm_lamp|Lamp", "\nitm_lamp|Old lamp"},
+         {"itm_lamp Lamp", "itm_cup Cup"}},
+        {{"itm_lamp "}, {"itm_lamp|Lamp|x"}, {"itm_lamp Lamp|x"}},
+        {{"itm_lamp "}, {"itm_lamp | Lamp", "ITM_LAMP|Lamp"}, {"itm_lamp "}},
+        {{"itm_lamp "}, {"itm_lamp|Lamp", "itm_lamp Lamp|Extra"}, {"itm_lamp LampExtra"}},
+        {{""}, {"itm_cup|Cup", "Free text"}, {"Free text"}},
+        {{"", ""}, {"  ", "|x", "x|y"}, {"xy", "xy"}},
+        {{"itm_a "}, {}, {"itm_a "}},
+        {{"itm_a ", "itm_a "}, {"itm_a|", "itm_a|B"}, {"itm_a B", "itm_a B"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.result, Joined(c.entries, c.lines)) << testing::PrintToString(c.lines);
+}
+
+TEST(join_names, a_bar_inside_a_double_byte_character_is_not_a_separator) {
+    // 0x7C is a valid trail byte: "\x81\x7C" is one character, so the head runs to the real "|".
+    EXPECT_EQ(Lines{"k\x81\x7C Name"}, Joined({"k\x81\x7C "}, {"k\x81\x7C|Name"}));
+}
+
+TEST(join_names, equals_the_ordered_comparison_on_random_lists) {
+    std::mt19937 random(7);
+    const char* heads[] = {"a", "b", "a x", "", " a", "a\t", "b y z"};
+    const char* tails[] = {"x", "y z", "", "|q", " x"};
+    auto pick = [&](const auto& options) { return std::string(options[random() % std::size(options)]); };
+    for (int round = 0; round < 2000; ++round) {
+        Lines entries, lines;
+        for (int i = 0, n = static_cast<int>(random() % 6); i < n; ++i)
+            entries.push_back(random() % 5 == 0 ? "" : pick(heads) + " ");
+        for (int i = 0, m = static_cast<int>(random() % 10); i < m; ++i) {
+            switch (random() % 5) {
+            case 0: lines.push_back(pick(tails)); break;                    // no "|"
+            case 1: lines.push_back("|" + pick(tails)); break;              // leading "|"
+            case 2: lines.push_back("\n " + pick(heads) + "|" + pick(tails) + " "); break;
+            default: lines.push_back(pick(heads) + "|" + pick(tails)); break;
+            }
+        }
+        Lines expected = entries;
+        PlainJoin(expected, lines);
+        ASSERT_EQ(expected, Joined(entries, lines)) << "round " << round << " lines "
+                                                    << testing::PrintToString(lines);
+    }
+}
+
+TEST(store_entries, writes_by_position_and_keeps_the_rest) {
+    TStringList catalogue({"a", "b", "c", "d", "e"});
+    StoreEntriesByPosition(catalogue, {"x", "y"});
+    EXPECT_EQ((Lines{"x", "y", "c", "d", "e"}), catalogue.ToVector());
+    StoreEntriesByPosition(catalogue, {"1", "2", "3", "4", "5", "6"});
+    EXPECT_EQ(6, catalogue.Count());
+}
+
+// A game folder with one module per test, the executable placed at its top.
+class build_catalogues : public ::testing::Test {
+  protected:
+    TempDir Game;
+    TStringList Items, Modifiers, Working;
+    void SetUp() override {
+        platform::SetExecutablePathForTesting(Game / "Project1");
+        WriteText(Game / "Data/item_modifiers.txt", "plain Plain_%s 1.0\r\nbent Bent_%s 1.0\r\n");
+    }
+    void TearDown() override { platform::SetExecutablePathForTesting(""); }
+    void Module(const std::string& name, const std::string& items, const std::string* itemNames,
+                const std::string* modifierNames) {
+        WriteText(Game / ("Modules/" + name + "/item_kinds1.txt"), items);
+        if (itemNames)
+            WriteText(Game / ("Modules/" + name + "/languages/cns/item_kinds.csv"), *itemNames);
+        if (modifierNames)
+            WriteText(Game / ("Modules/" + name + "/languages/cns/item_modifiers.csv"), *modifierNames);
+    }
+    TBuildResult Build(const std::string& module) {
+        return BuildCatalogues(Game / ("Savegames/" + module + "/sg00.sav"), {Items, Modifiers, Working});
+    }
+};
+
+TEST_F(build_catalogues, complete_with_both_name_tables) {
+    const std::string names = "\xEF\xBB\xBFitm_lamp|Lamp\r\nitm_lamp_pl|Lamps\r\nitm_cup|Cup\r\nitm_cup_pl|Cups\r\n";
+    const std::string modifierNames = "\xEF\xBB\xBF\r\nplain|Plain\r\nbent|Bent\r\n";
+    Module("M", "itemsfile version 3\r\n2\r\n itm_lamp Lamp 0\r\n 0\r\n itm_cup Cup 0\r\n", &names, &modifierNames);
+    EXPECT_EQ(TBuildResult::Completed, Build("M"));
+    EXPECT_EQ((Lines{"itm_lamp Lamp", "itm_cup Cup"}), Items.ToVector());
+    EXPECT_EQ((Lines{"plain Plain", "bent Bent"}), Modifiers.ToVector());
+    EXPECT_EQ((Lines{"", "\nplain|Plain", "\nbent|Bent"}), Working.ToVector())
+        << "the modifier name lines stay for the load to clear";
+}
+
+TEST_F(build_catalogues, no_item_name_table_abandons_before_the_modifiers) {
+    Module("M", " itm_lamp 1\r\n itm_cup 2\r\n", nullptr, nullptr);
+    EXPECT_EQ(TBuildResult::Abandoned, Build("M"));
+    EXPECT_EQ((Lines{"itm_lamp ", "itm_cup "}), Items.ToVector());
+    EXPECT_EQ(0, Modifiers.Count());
+    EXPECT_EQ(0, Working.Count());
+}
+
+TEST_F(build_catalogues, second_load_after_an_abandoned_one_keeps_the_tail) {
+    Module("Five", " itm_a 1\n itm_b 1\n itm_c 1\n itm_d 1\n itm_e 1\n", nullptr, nullptr);
+    const std::string names = "itm_x|X\r\nitm_x_pl|Xs\r\nitm_d|D\r\nitm_d_pl|Ds\r\n\xE5\x90\x8D";
+    Module("Three", " itm_x 1\n itm_y 1\n itm_z 1\n", &names, nullptr);
+    EXPECT_EQ(TBuildResult::Abandoned, Build("Five"));
+    EXPECT_EQ(TBuildResult::Completed, Build("Three"));
+    EXPECT_EQ((Lines{"itm_x X", "itm_y ", "itm_z ", "itm_d D", "itm_e "}), Items.ToVector());
+    EXPECT_EQ((Lines{"plain ", "bent "}), Modifiers.ToVector()) << "no modifier name table";
+}
+
+TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {
+    EXPECT_THROW_MSG(Build("None"), platform::EFOpenError,
+                     "Cannot open file \"" + (Game / "Modules/None/item_kinds1.txt") +
+                         "\". No such file or directory");
+    EXPECT_EQ(0, Items.Count());
+
+    const std::string names = "\xEF\xBB\xBFitm_a|A\r\nitm_a_pl|As\r\n";
+    Module("M", " itm_a 1\n", &names, nullptr);
+    std::filesystem::remove(Game / "Data/item_modifiers.txt");
+    Modifiers.Put(0, "old");
+    EXPECT_THROW_MSG(Build("M"), platform::EFOpenError,
+                     "Cannot open file \"" + (Game / "Data/item_modifiers.txt") +
+                         "\". No such file or directory");
+    EXPECT_EQ(Lines{"itm_a A"}, Items.ToVector());
+    EXPECT_EQ(Lines{"old"}, Modifiers.ToVector());
+}
+
+TEST_F(build_catalogues, yields_at_least_once_per_line_and_entry) {
+    const std::string names = "\xEF\xBB\xBFitm_a|A\r\nitm_a_pl|As\r\n";
+    Module("M", " itm_a 1\n itm_b 1\n", &names, nullptr);
+    int yields = 0;
+    platform::SetYieldHook([&] { ++yields; });
+    Build("M");
+    platform::SetYieldHook(nullptr);
+    // 2 item lines + name-scan steps + 1 name line + 2 entries + 2 modifier lines.
+    EXPECT_GE(yields, 2 + 1 + 2 + 2 + 10);
+}
