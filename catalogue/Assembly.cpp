@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
 
 namespace catalogue {
 
@@ -32,32 +32,100 @@ void StoreEntriesByPosition(platform::TStrings& catalogue, const std::vector<std
         catalogue.Put(static_cast<int>(k), entries[k]);
 }
 
-void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& nameLines) {
-    // Lines by head, in list order: an entry's next match is the first line after its last
-    // match whose head equals the entry's text at that moment.
-    std::vector<std::string_view> tails(nameLines.size());
-    std::unordered_map<std::string_view, std::vector<uint32_t>> linesByHead;
-    for (size_t i = 0; i < nameLines.size(); ++i) {
-        auto [head, tail] = SplitNameLine(platform::TrimAnsi(nameLines[i]));
-        tails[i] = tail;
-        linesByHead[head].push_back(static_cast<uint32_t>(i));
-        platform::YieldToMessageLoop();
+namespace {
+
+// The name lines grouped by head, each group's lines in list order, in a few flat arrays: an
+// open-addressing table from head to group, and the line numbers of all groups back to back.
+class THeadIndex {
+  public:
+    explicit THeadIndex(const std::vector<std::string>& nameLines) {
+        const size_t count = nameLines.size();
+        Tails.resize(count);
+        std::vector<uint32_t> groupOfLine(count);
+        size_t capacity = 16;
+        while (capacity < count * 2)
+            capacity *= 2;
+        Mask = capacity - 1;
+        Slots.assign(capacity, -1);
+        for (size_t i = 0; i < count; ++i) {
+            auto [head, tail] = SplitNameLine(platform::TrimAnsi(nameLines[i]));
+            Tails[i] = tail;
+            groupOfLine[i] = static_cast<uint32_t>(FindOrAddGroup(head));
+            platform::YieldToMessageLoop();
+        }
+        GroupStart.assign(Heads.size() + 1, 0);
+        for (uint32_t group : groupOfLine)
+            ++GroupStart[group + 1];
+        for (size_t g = 1; g < GroupStart.size(); ++g)
+            GroupStart[g] += GroupStart[g - 1];
+        Lines.resize(count);
+        std::vector<uint32_t> filled(GroupStart.begin(), GroupStart.end() - 1);
+        for (size_t i = 0; i < count; ++i)
+            Lines[filled[groupOfLine[i]]++] = static_cast<uint32_t>(i);
     }
+
+    // The first line at or after `from` whose head is `key`; -1 when there is none.
+    int64_t FirstMatch(std::string_view key, uint32_t from) const {
+        const int32_t group = FindGroup(key, std::hash<std::string_view>()(key));
+        if (group < 0)
+            return -1;
+        auto first = Lines.begin() + GroupStart[static_cast<size_t>(group)];
+        auto last = Lines.begin() + GroupStart[static_cast<size_t>(group) + 1];
+        auto line = std::lower_bound(first, last, from);
+        return line == last ? -1 : int64_t{*line};
+    }
+
+    std::string_view Tail(int64_t line) const { return Tails[static_cast<size_t>(line)]; }
+
+  private:
+    std::vector<std::string_view> Tails;
+    std::vector<std::string_view> Heads; // one per group
+    std::vector<size_t> HeadHashes;
+    std::vector<int32_t> Slots; // group number, or -1
+    size_t Mask = 0;
+    std::vector<uint32_t> GroupStart; // lines of group g: Lines[GroupStart[g] .. GroupStart[g + 1])
+    std::vector<uint32_t> Lines;
+
+    int32_t FindGroup(std::string_view head, size_t hash) const {
+        for (size_t slot = hash & Mask;; slot = (slot + 1) & Mask) {
+            const int32_t group = Slots[slot];
+            if (group < 0)
+                return -1;
+            if (HeadHashes[static_cast<size_t>(group)] == hash && Heads[static_cast<size_t>(group)] == head)
+                return group;
+        }
+    }
+
+    int32_t FindOrAddGroup(std::string_view head) {
+        const size_t hash = std::hash<std::string_view>()(head);
+        size_t slot = hash & Mask;
+        for (;; slot = (slot + 1) & Mask) {
+            const int32_t group = Slots[slot];
+            if (group < 0)
+                break;
+            if (HeadHashes[static_cast<size_t>(group)] == hash && Heads[static_cast<size_t>(group)] == head)
+                return group;
+        }
+        Slots[slot] = static_cast<int32_t>(Heads.size());
+        Heads.push_back(head);
+        HeadHashes.push_back(hash);
+        return Slots[slot];
+    }
+};
+
+} // namespace
+
+void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& nameLines) {
+    // An entry's next match is the first line after its last match whose head equals the
+    // entry's text at that moment: the ordered comparison, without comparing every pair.
+    const THeadIndex index(nameLines);
     const int count = catalogue.Count();
     for (int j = 0; j < count; ++j) {
         std::string entry = catalogue.Get(j);
         bool changed = false;
-        uint32_t next = 0;
-        for (;;) {
-            auto found = linesByHead.find(platform::TrimAnsi(entry));
-            if (found == linesByHead.end())
-                break;
-            const auto& positions = found->second;
-            auto line = std::lower_bound(positions.begin(), positions.end(), next);
-            if (line == positions.end())
-                break;
-            entry += tails[*line];
-            next = *line + 1;
+        for (int64_t line = index.FirstMatch(platform::TrimAnsi(entry), 0); line >= 0;
+             line = index.FirstMatch(platform::TrimAnsi(entry), static_cast<uint32_t>(line + 1))) {
+            entry += index.Tail(line);
             changed = true;
         }
         if (changed)

@@ -185,7 +185,7 @@ TEST_F(anchor, no_file_gives_zero_and_leaves_the_image) {
 TEST(anchor_search, equals_the_per_offset_scan) {
     std::mt19937 random(42);
     for (int round = 0; round < 3000; ++round) {
-        const int32_t size = 24 + static_cast<int32_t>(random() % 200);
+        const int32_t size = 24 + static_cast<int32_t>(random() % 400);
         const int alphabet = 1 + static_cast<int>(random() % 4);
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         for (auto& b : bytes)

@@ -1,0 +1,80 @@
+// Catalogue join: the indexed join beside the plain ordered comparison, in one run.
+#include "PlainJoin.h"
+
+#include "catalogue/Assembly.h"
+#include "catalogue/Readers.h"
+#include "platform/Files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+struct JoinInput {
+    std::vector<std::string> entries, lines;
+};
+
+JoinInput Synthetic(int entryCount, int lineCount) {
+    JoinInput input;
+    for (int i = 0; i < entryCount; ++i)
+        input.entries.push_back("itm_item_" + std::to_string(i) + " ");
+    for (int i = 0; i < lineCount; ++i) {
+        int item = (i / 2) % entryCount;
+        input.lines.push_back("\nitm_item_" + std::to_string(item) + (i % 2 ? "_pl" : "") + "|名字 " +
+                              std::to_string(i));
+    }
+    return input;
+}
+
+JoinInput LargestModule() {
+    const std::string module = std::string(EDITOR_GAMEDATA_DIR) + "/Modules/Large/";
+    JoinInput input;
+    if (!std::filesystem::exists(module))
+        return input;
+    input.entries = catalogue::SelectIdentifierEntries(
+        catalogue::ReadTextLines(module + "item_kinds1.txt"), true);
+    // Its tables end lines in LF alone, so the scan yields nothing; split them at LF instead to
+    // time a join of the module's real size.
+    auto bytes = platform::ReadWholeFile(module + "languages/cns/item_kinds.csv");
+    input.lines = catalogue::SplitTextLines({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return input;
+}
+
+const JoinInput& Input(int which) {
+    static JoinInput synthetic = Synthetic(20000, 40000);
+    static JoinInput large = LargestModule();
+    static JoinInput sample = Synthetic(2000, 4000);
+    return which == 0 ? synthetic : which == 1 ? large : sample;
+}
+
+void BM_IndexedJoin(benchmark::State& state) {
+    const auto& input = Input(int(state.range(0)));
+    for (auto _ : state) {
+        platform::TStringList catalogue(input.entries);
+        catalogue::JoinNames(catalogue, input.lines);
+        benchmark::DoNotOptimize(catalogue.Count());
+    }
+    state.counters["entries"] = double(input.entries.size());
+    state.counters["lines"] = double(input.lines.size());
+}
+
+void BM_PlainJoin(benchmark::State& state) {
+    const auto& input = Input(int(state.range(0)));
+    for (auto _ : state) {
+        auto entries = input.entries;
+        PlainJoin(entries, input.lines);
+        benchmark::DoNotOptimize(entries.size());
+    }
+    state.counters["entries"] = double(input.entries.size());
+    state.counters["lines"] = double(input.lines.size());
+}
+
+} // namespace
+
+// 0: synthetic 20,000 entries x 40,000 lines; 1: the largest real module; 2: a 1/10 sample.
+BENCHMARK(BM_IndexedJoin)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainJoin)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// The full synthetic case once: about ten seconds on its own.
+BENCHMARK(BM_PlainJoin)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
