@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// A small game folder of our own: the modifier list, one module "Demo" with Chinese name tables
+// and a save whose inventory holds a few items. Used for the first run and as a test fixture.
+struct DemoItem {
+    const char* Id;
+    const char* Name; // UTF-8
+};
+const std::vector<DemoItem>& DemoItems();
+const std::vector<DemoItem>& DemoModifiers();
+
+inline constexpr size_t DemoSaveSize = 65536;
+inline constexpr size_t DemoAnchorOffset = 40000;
+
+// The save's bytes: item and modifier per slot (item 0 = empty), the block at anchor - 856.
+std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots);
+std::vector<std::pair<int, int>> DemoSlots();
+
+void WriteDemoGame(const std::filesystem::path& folder);
+
+} // namespace demo

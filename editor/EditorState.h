@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/MemoryStream.h"
+#include "savefile/SaveImage.h"
+#include "savefile/SlotCodec.h"
+
+#include <string>
+
+namespace editor {
+
+// Everything the actions share, apart from the three lists that the window holds.
+struct EditorState {
+    std::string SavePath; // the name last confirmed in the file dialog
+    platform::TMemoryStream SaveImage;
+    int32_t AnchorOffset = 0;
+    savefile::TInventoryBlock InventoryBlock{}; // the working copy
+    savefile::TSlotTexts SlotItemTexts;
+    savefile::TSlotTexts SlotModifierTexts;
+};
+
+} // namespace editor

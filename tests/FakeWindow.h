@@ -1,0 +1,84 @@
+#pragma once
+
+// A recording window for the actions: it answers the file dialog from a queue, records what is
+// shown, enabled, written and said, and can act as the user while the actions yield.
+#include "editor/EditorWindow.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+class TFakeList : public platform::TStrings {
+  public:
+    int Selected = -1;
+    std::vector<std::string> Texts;
+    int Count() const override { return static_cast<int>(Texts.size()); }
+    std::string Get(int index) const override {
+        CheckGet(index);
+        return Texts[static_cast<size_t>(index)];
+    }
+    void Put(int index, const std::string& text) override {
+        CheckPut(index);
+        if (index == Count())
+            Texts.push_back(text);
+        else
+            Texts[static_cast<size_t>(index)] = text;
+    }
+    void Clear() override {
+        Texts.clear();
+        Selected = -1;
+    }
+};
+
+class TFakeWindow : public editor::TEditorWindow {
+  public:
+    std::map<editor::TList, TFakeList> Lists{
+        {editor::TList::Items, {}}, {editor::TList::Slots, {}}, {editor::TList::Modifiers, {}}};
+    std::map<editor::TList, bool> ListVisible;
+    bool LoadingLabelVisible = true;
+    std::map<editor::TButton, bool> Enabled{
+        {editor::TButton::Load, true}, {editor::TButton::Modify, true}, {editor::TButton::Save, true}};
+    std::map<editor::TBox, std::string> Boxes;
+    std::deque<std::optional<std::string>> FileAnswers; // nullopt: the user cancels
+    std::vector<std::string> OfferedNames;              // what each dialog opened with
+    std::vector<std::string> Messages, Errors;
+    int Yields = 0;
+    int Closes = 0;
+    std::function<void()> DuringYield;
+
+    TFakeList& L(editor::TList list) { return Lists.at(list); }
+
+    void SetListVisible(editor::TList list, bool visible) override { ListVisible[list] = visible; }
+    void SetLoadingLabelVisible(bool visible) override { LoadingLabelVisible = visible; }
+    void SetButtonEnabled(editor::TButton button, bool enabled) override { Enabled[button] = enabled; }
+    platform::TStrings& List(editor::TList list) override { return Lists.at(list); }
+    int SelectedPosition(editor::TList list) const override { return Lists.at(list).Selected; }
+    void SelectFirst(editor::TList list) override {
+        auto& l = Lists.at(list);
+        l.Selected = l.Count() > 0 ? 0 : -1;
+    }
+    void SetBoxText(editor::TBox box, const std::string& text) override { Boxes[box] = text; }
+    bool AskForFile(std::string& fileName) override {
+        OfferedNames.push_back(fileName);
+        if (FileAnswers.empty() || !FileAnswers.front()) {
+            if (!FileAnswers.empty())
+                FileAnswers.pop_front();
+            return false;
+        }
+        fileName = *FileAnswers.front();
+        FileAnswers.pop_front();
+        return true;
+    }
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowError(const std::string& message) override { Errors.push_back(message); }
+    void ProcessMessages() override {
+        ++Yields;
+        if (DuringYield) {
+            auto action = std::move(DuringYield); // act once
+            DuringYield = nullptr;
+            action();
+        }
+    }
+    void CloseNow() override { ++Closes; }
+};

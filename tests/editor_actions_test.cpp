@@ -1,0 +1,332 @@
+#include "FakeWindow.h"
+#include "TestSupport.h"
+
+#include "demo/DemoGame.h"
+#include "editor/EditorActions.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace editor;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+using testing_support::WriteText;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+
+class editor_actions : public ::testing::Test {
+  protected:
+    TempDir Game;
+    EditorState State;
+    TFakeWindow Window;
+    TEditorActions Actions{State, Window};
+    std::string Save = Game / "Savegames/Demo/sg00.sav";
+
+    void SetUp() override {
+        demo::WriteDemoGame(Game.Path());
+        platform::SetExecutablePathForTesting(Game / "Project1");
+        Actions.FormCreate();
+    }
+    void TearDown() override { platform::SetExecutablePathForTesting(""); }
+
+    void LoadFile(const std::string& path) {
+        Window.FileAnswers.push_back(path);
+        Actions.Button1Click();
+    }
+    void SelectSlot(int slot) {
+        Window.L(TList::Slots).Selected = slot - 1;
+        Actions.ListBox2Click();
+    }
+    void ExpectState(bool label, bool lists, bool load, bool modify, bool save) {
+        EXPECT_EQ(label, Window.LoadingLabelVisible);
+        for (auto list : {TList::Items, TList::Slots, TList::Modifiers})
+            EXPECT_EQ(lists, Window.ListVisible[list]);
+        EXPECT_EQ(load, Window.Enabled[TButton::Load]);
+        EXPECT_EQ(modify, Window.Enabled[TButton::Modify]);
+        EXPECT_EQ(save, Window.Enabled[TButton::Save]);
+    }
+    Lines Boxes() { return {Window.Boxes[TBox::Slot], Window.Boxes[TBox::Item], Window.Boxes[TBox::Modifier]}; }
+};
+
+} // namespace
+
+TEST_F(editor_actions, start_state_and_cancelled_dialog) {
+    ExpectState(false, false, true, false, false);
+    Window.FileAnswers.push_back(std::nullopt);
+    Actions.Button1Click();
+    Actions.Button1Click();
+    EXPECT_EQ((Lines{"", ""}), Window.OfferedNames);
+    EXPECT_EQ("", State.SavePath);
+    ExpectState(false, false, true, false, false);
+}
+
+TEST_F(editor_actions, load_select_modify_save) {
+    LoadFile(Save);
+    ASSERT_EQ(Lines{}, Window.Errors);
+    ExpectState(false, true, false, true, true);
+    EXPECT_EQ(96, Window.L(TList::Slots).Count());
+    EXPECT_EQ("1", Window.L(TList::Slots).Get(0));
+    EXPECT_EQ("96", Window.L(TList::Slots).Get(95));
+    EXPECT_EQ(-1, Window.L(TList::Slots).Selected);
+    EXPECT_EQ(0, Window.L(TList::Items).Selected);
+    EXPECT_EQ(0, Window.L(TList::Modifiers).Selected);
+    EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.L(TList::Items).Get(1));
+    EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.L(TList::Modifiers).Get(0));
+    EXPECT_EQ(Lines({"", "", ""}), Boxes()) << "a load never sets the boxes";
+
+    SelectSlot(2); // item 2, modifier 6
+    EXPECT_EQ((Lines{"2", Window.L(TList::Items).Get(2), Window.L(TList::Modifiers).Get(6)}), Boxes());
+    EXPECT_EQ(0, Window.L(TList::Items).Selected) << "selecting a slot moves no list selection";
+
+    SelectSlot(7);
+    Window.L(TList::Items).Selected = 12;
+    Window.L(TList::Modifiers).Selected = 4;
+    Actions.Button2Click();
+    EXPECT_EQ("12", State.SlotItemTexts[7]);
+    EXPECT_EQ("4", State.SlotModifierTexts[7]);
+    const Lines expected{"7", Window.L(TList::Items).Get(12), Window.L(TList::Modifiers).Get(4)};
+    EXPECT_EQ(expected, Boxes());
+    Window.Boxes.clear();
+    SelectSlot(7);
+    EXPECT_EQ(expected, Boxes());
+
+    const int yieldsBefore = Window.Yields;
+    Actions.Button3Click();
+    EXPECT_EQ(768, Window.Yields - yieldsBefore) << "the block write yields after every byte";
+    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
+    ExpectState(false, true, false, false, false);
+    EXPECT_EQ(0, State.SaveImage.Size()) << "the image is released";
+
+    auto slots = demo::DemoSlots();
+    slots[6] = {12, 4};
+    auto expectedBytes = demo::MakeDemoSave(slots);
+    EXPECT_EQ(expectedBytes, ReadBytes(Save));
+    EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save + ".bak"));
+
+    SelectSlot(7);
+    EXPECT_EQ(expected, Boxes()) << "selecting still works after the save";
+}
+
+TEST_F(editor_actions, load_yields_through_block_and_decode) {
+    LoadFile(Save);
+    EXPECT_GE(Window.Yields, 768 + 96);
+}
+
+TEST_F(editor_actions, abandoned_load_then_a_second_module) {
+    fs::remove_all(Game / "Modules/Demo/languages");
+    // A second module with fewer items, whose save is another file.
+    WriteText(Game / "Modules/Two/item_kinds1.txt", " itm_a 1\r\n itm_b 1\r\n");
+    WriteText(Game / "Modules/Two/languages/cnt/item_kinds.csv", "itm_b|B\r\nitm_b_pl|Bs\r\n\xE5\x90\x8D");
+    const std::string second = Game / "Savegames/Two/s.sav";
+    WriteBytes(second, demo::MakeDemoSave({{1, 2}, {2, 3}}));
+
+    LoadFile(Save);
+    EXPECT_EQ(Lines{}, Window.Errors);
+    EXPECT_EQ(Lines{}, Window.Messages);
+    ExpectState(true, false, true, false, false);
+    const int demoItems = int(demo::DemoItems().size());
+    ASSERT_EQ(demoItems, Window.L(TList::Items).Count());
+    EXPECT_EQ("itm_long_sword ", Window.L(TList::Items).Get(1));
+
+    LoadFile(second);
+    EXPECT_EQ(Lines{}, Window.Errors);
+    ExpectState(false, true, false, true, true);
+    EXPECT_EQ(second, State.SavePath);
+    EXPECT_EQ(int32_t(demo::DemoAnchorOffset), State.AnchorOffset);
+    EXPECT_EQ("2", State.SlotItemTexts[2]);
+    auto& items = Window.L(TList::Items);
+    ASSERT_EQ(demoItems, items.Count());
+    EXPECT_EQ((Lines{"itm_a ", "itm_b B", "itm_round_shield "}), Lines(items.Texts.begin(), items.Texts.begin() + 3))
+        << "the new entries, then the tail of the abandoned attempt";
+
+    Actions.Button3Click();
+    EXPECT_EQ(demo::MakeDemoSave({{1, 2}, {2, 3}}), ReadBytes(second));
+    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
+}
+
+TEST_F(editor_actions, load_failures) {
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes; // empty name: no file written
+        std::string error;
+        bool labelShown;
+    } cases[] = {
+        {"missing.sav", {}, "Stream read error", true},
+        {"short.sav", std::vector<uint8_t>(23, 1), "Stream read error", false},
+        {"early.sav", testing_support::MakeSave(5000, 100), "Stream read error", true},
+    };
+    for (const auto& c : cases) {
+        Window.LoadingLabelVisible = false;
+        Window.Errors.clear();
+        const std::string path = Game / c.name;
+        if (!c.bytes.empty())
+            WriteBytes(path, c.bytes);
+        LoadFile(path);
+        EXPECT_EQ(Lines{c.error}, Window.Errors) << c.name;
+        EXPECT_EQ(path, State.SavePath) << c.name;
+        ExpectState(c.labelShown, false, true, false, false);
+    }
+    EXPECT_EQ(100, State.AnchorOffset);
+
+    Window.Errors.clear();
+    fs::remove(Game / "Modules/Demo/item_kinds1.txt");
+    LoadFile(Save);
+    EXPECT_EQ(Lines{"Cannot open file \"" + (Game / "Modules/Demo/item_kinds1.txt") +
+                    "\". No such file or directory"},
+              Window.Errors);
+    ExpectState(true, false, true, false, false);
+}
+
+TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
+    LoadFile(Save);
+    Window.Boxes = {{TBox::Slot, "s"}, {TBox::Item, "i"}, {TBox::Modifier, "m"}};
+    State.SlotItemTexts[3] = "500";
+    SelectSlot(3);
+    EXPECT_EQ(Lines{"List index out of bounds (500)"}, Window.Errors);
+    EXPECT_EQ((Lines{"3", "i", "m"}), Boxes());
+
+    State.SlotItemTexts[3] = "1";
+    State.SlotModifierTexts[3] = "77";
+    SelectSlot(3);
+    EXPECT_EQ("List index out of bounds (77)", Window.Errors.back());
+    EXPECT_EQ((Lines{"3", Window.L(TList::Items).Get(1), "m"}), Boxes());
+}
+
+TEST_F(editor_actions, modify_for_each_combination_of_selections) {
+    LoadFile(Save);
+    struct Row {
+        int slot, item, modifier; // -1: nothing selected
+        const char *storedItem, *storedModifier, *error;
+    } rows[] = {
+        {7, 2, 3, "2", "3", nullptr},  {7, 2, -1, "2", "3", nullptr}, {7, -1, 5, "2", "5", nullptr},
+        {7, -1, -1, "2", "5", nullptr}, {-1, 4, 1, "2", "5", "'' is not a valid integer value"},
+        {-1, -1, 1, "2", "5", "'' is not a valid integer value"}, {-1, -1, -1, "2", "5", nullptr},
+    };
+    for (const auto& r : rows) {
+        Window.Errors.clear();
+        Window.Boxes = {{TBox::Slot, "old"}, {TBox::Item, "old"}, {TBox::Modifier, "old"}};
+        Window.L(TList::Slots).Selected = r.slot < 0 ? -1 : r.slot - 1;
+        Window.L(TList::Items).Selected = r.item;
+        Window.L(TList::Modifiers).Selected = r.modifier;
+        Actions.Button2Click();
+        EXPECT_EQ(r.storedItem, State.SlotItemTexts[7]) << r.slot << r.item << r.modifier;
+        EXPECT_EQ(r.storedModifier, State.SlotModifierTexts[7]) << r.slot << r.item << r.modifier;
+        if (r.error) {
+            EXPECT_EQ(Lines{r.error}, Window.Errors);
+            EXPECT_EQ((Lines{"old", "old", "old"}), Boxes());
+            continue;
+        }
+        EXPECT_EQ(Lines{}, Window.Errors);
+        EXPECT_EQ((Lines{r.slot < 0 ? "" : std::to_string(r.slot),
+                         r.item < 0 ? "" : Window.L(TList::Items).Get(r.item),
+                         r.modifier < 0 ? "" : Window.L(TList::Modifiers).Get(r.modifier)}),
+                  Boxes());
+    }
+}
+
+TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
+    LoadFile(Save);
+    auto& items = Window.L(TList::Items);
+    auto& modifiers = Window.L(TList::Modifiers);
+    items.Texts.resize(70000, "itm_x ");
+    modifiers.Texts.resize(300, "imod_x ");
+    Window.L(TList::Slots).Selected = 0;
+    struct Case {
+        int item, modifier;
+        const char* error;
+    } cases[] = {
+        {65280, 0, "物品位置 65280 超出存档能保存的范围 (0 - 65279)"},
+        {70000 - 1, -1, "物品位置 69999 超出存档能保存的范围 (0 - 65279)"},
+        {3, 256, "前缀位置 256 超出存档能保存的范围 (0 - 255)"},
+    };
+    const std::string item = State.SlotItemTexts[1], modifier = State.SlotModifierTexts[1];
+    for (const auto& c : cases) {
+        Window.Errors.clear();
+        Window.Boxes.clear();
+        items.Selected = c.item;
+        modifiers.Selected = c.modifier;
+        Actions.Button2Click();
+        EXPECT_EQ(Lines{c.error}, Window.Errors);
+        EXPECT_EQ(item, State.SlotItemTexts[1]);
+        EXPECT_EQ(modifier, State.SlotModifierTexts[1]);
+        EXPECT_TRUE(Window.Boxes.empty());
+    }
+    items.Selected = 65279;
+    modifiers.Selected = 255;
+    Actions.Button2Click();
+    EXPECT_EQ("65279", State.SlotItemTexts[1]);
+    EXPECT_EQ("255", State.SlotModifierTexts[1]);
+}
+
+TEST_F(editor_actions, input_during_a_load_is_ignored_and_a_close_waits) {
+    Window.FileAnswers.push_back(Save);
+    Window.FileAnswers.push_back(Save); // would be used by a second Load
+    Window.DuringYield = [&] {
+        Actions.Button1Click();
+        Actions.Button3Click();
+        Actions.ListBox2Click();
+        EXPECT_FALSE(Actions.RequestClose());
+        EXPECT_EQ(0, Window.Closes);
+    };
+    Actions.Button1Click();
+    EXPECT_EQ(1u, Window.OfferedNames.size()) << "the second Load never asked for a file";
+    EXPECT_EQ(Lines{}, Window.Errors);
+    EXPECT_EQ(Lines{}, Window.Messages);
+    ExpectState(false, true, false, true, true);
+    EXPECT_EQ(1, Window.Closes) << "the held close is carried out after the load";
+    EXPECT_TRUE(Actions.RequestClose());
+}
+
+TEST_F(editor_actions, close_during_save_waits_for_the_write) {
+    LoadFile(Save);
+    Window.DuringYield = [&] { EXPECT_FALSE(Actions.RequestClose()); };
+    Actions.Button3Click();
+    EXPECT_EQ(1, Window.Closes);
+    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
+    EXPECT_TRUE(fs::exists(Save + ".bak")) << "the save finished before the close";
+}
+
+TEST_F(editor_actions, save_over_a_read_only_file) {
+    LoadFile(Save);
+    fs::permissions(Save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Game.Path(), fs::perms::all);
+    const auto before = ReadBytes(Save);
+    int pipeFds[2];
+    ASSERT_EQ(0, ::pipe(pipeFds));
+    pid_t child = ::fork();
+    if (child == 0) {
+        std::string report;
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            report = "SKIP";
+        } else {
+            Actions.Button3Click();
+            for (const auto& e : Window.Errors)
+                report += e + "\n";
+            report += std::to_string(Window.Messages.size());
+            for (auto button : {TButton::Load, TButton::Modify, TButton::Save})
+                report += Window.Enabled[button] ? "1" : "0";
+        }
+        (void)!::write(pipeFds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, size_t(got));
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    if (report == "SKIP")
+        GTEST_SKIP() << "cannot drop to an unprivileged user";
+    EXPECT_EQ("Cannot create file \"" + Save + "\". Permission denied\n0000", report)
+        << "the error, no confirmation, and every button disabled";
+    EXPECT_EQ(before, ReadBytes(Save));
+    EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, testing_support::FilesIn(Game / "Savegames/Demo"));
+}
