@@ -41,7 +41,8 @@ std::vector<uint8_t> MostlyZeros(uint8_t p0, uint8_t p1, uint8_t p2) {
 
 void Anchor(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t expected) {
     for (auto _ : state) {
-        int32_t offset = savefile::FindAnchorPattern(bytes.data(), static_cast<int32_t>(bytes.size()));
+        int32_t offset =
+            savefile::FindAnchorPattern(bytes.data(), static_cast<int32_t>(bytes.size()));
         if (offset != expected)
             state.SkipWithError("wrong anchor");
         benchmark::DoNotOptimize(offset);
@@ -69,12 +70,18 @@ const std::vector<uint8_t>& ZerosHard() {
     return bytes;
 }
 
-void BM_Anchor_Random(benchmark::State& s) { Anchor(s, Random(), int32_t(ImageSize - 24)); }
+void BM_Anchor_Random(benchmark::State& s) {
+    Anchor(s, Random(), int32_t(ImageSize - 24));
+}
 void BM_Memchr_Random(benchmark::State& s) {
     Memchr(s, Random(), 0xFF); // absent, so memchr scans the whole buffer too
 }
-void BM_Anchor_MostlyZeros(benchmark::State& s) { Anchor(s, Zeros(), int32_t(ImageSize - 24)); }
-void BM_Memchr_MostlyZeros(benchmark::State& s) { Memchr(s, Zeros(), 0x7F); }
+void BM_Anchor_MostlyZeros(benchmark::State& s) {
+    Anchor(s, Zeros(), int32_t(ImageSize - 24));
+}
+void BM_Memchr_MostlyZeros(benchmark::State& s) {
+    Memchr(s, Zeros(), 0x7F);
+}
 void BM_Anchor_MostlyZerosPatternOfZeros(benchmark::State& s) {
     Anchor(s, ZerosHard(), int32_t(ImageSize - 24));
 }

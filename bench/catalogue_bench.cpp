@@ -21,8 +21,8 @@ JoinInput Synthetic(int entryCount, int lineCount) {
         input.entries.push_back("itm_item_" + std::to_string(i) + " ");
     for (int i = 0; i < lineCount; ++i) {
         int item = (i / 2) % entryCount;
-        input.lines.push_back("\nitm_item_" + std::to_string(item) + (i % 2 ? "_pl" : "") + "|名字 " +
-                              std::to_string(i));
+        input.lines.push_back("\nitm_item_" + std::to_string(item) + (i % 2 ? "_pl" : "") +
+                              "|名字 " + std::to_string(i));
     }
     return input;
 }
@@ -37,7 +37,8 @@ JoinInput LargestModule() {
     // Its tables end lines in LF alone, so the scan yields nothing; split them at LF instead to
     // time a join of the module's real size.
     auto bytes = platform::ReadWholeFile(module + "languages/cns/item_kinds.csv");
-    input.lines = catalogue::SplitTextLines({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    input.lines =
+        catalogue::SplitTextLines({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     return input;
 }
 

@@ -27,7 +27,8 @@ std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view lin
     return {std::string_view(), line};
 }
 
-void StoreEntriesByPosition(platform::TStrings& catalogue, const std::vector<std::string>& entries) {
+void StoreEntriesByPosition(platform::TStrings& catalogue,
+                            const std::vector<std::string>& entries) {
     for (size_t k = 0; k < entries.size(); ++k)
         catalogue.Put(static_cast<int>(k), entries[k]);
 }
@@ -91,7 +92,8 @@ class THeadIndex {
             const int32_t group = Slots[slot];
             if (group < 0)
                 return -1;
-            if (HeadHashes[static_cast<size_t>(group)] == hash && Heads[static_cast<size_t>(group)] == head)
+            if (HeadHashes[static_cast<size_t>(group)] == hash &&
+                Heads[static_cast<size_t>(group)] == head)
                 return group;
         }
     }
@@ -103,7 +105,8 @@ class THeadIndex {
             const int32_t group = Slots[slot];
             if (group < 0)
                 break;
-            if (HeadHashes[static_cast<size_t>(group)] == hash && Heads[static_cast<size_t>(group)] == head)
+            if (HeadHashes[static_cast<size_t>(group)] == hash &&
+                Heads[static_cast<size_t>(group)] == head)
                 return group;
         }
         Slots[slot] = static_cast<int32_t>(Heads.size());
@@ -155,7 +158,8 @@ TBuildResult BuildCatalogues(const std::string& savePath, TCatalogueLists lists)
     lists.WorkingList.Clear();
 
     if (const auto modifierTable = FindModifierNameTable(moduleName)) {
-        FillWorkingList(lists.WorkingList, ScanModifierNameLines(ReadNameTableText(*modifierTable)));
+        FillWorkingList(lists.WorkingList,
+                        ScanModifierNameLines(ReadNameTableText(*modifierTable)));
         JoinNames(lists.ModifierCatalogue, lists.WorkingList.ToVector());
     }
     return TBuildResult::Completed;

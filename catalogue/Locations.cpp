@@ -7,7 +7,9 @@ namespace catalogue {
 
 namespace {
 
-bool IsFolderSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsFolderSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 std::string ModuleFolder(const std::string& moduleName) {
     return ExecutableFolder() + "Modules" + PathSeparator + moduleName + PathSeparator;

@@ -64,7 +64,7 @@ std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>&
         if (t.size() > 3 && (!itemPrefixRequired || t.substr(0, 3) == "itm")) {
             size_t space = t.find(' ');
             entries.emplace_back(space == std::string_view::npos ? std::string_view()
-                                                                  : t.substr(0, space + 1));
+                                                                 : t.substr(0, space + 1));
         }
         platform::YieldToMessageLoop();
     }

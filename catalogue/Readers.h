@@ -19,7 +19,7 @@ std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>&
                                                  bool itemPrefixRequired);
 
 struct NameTableText {
-    std::string Text; // ANSI, without a leading "?"
+    std::string Text;  // ANSI, without a leading "?"
     int64_t Bound = 0; // bytes of the converted text before that "?" was removed
 };
 

@@ -9,11 +9,21 @@ namespace fs = std::filesystem;
 
 const std::vector<DemoItem>& DemoItems() {
     static const std::vector<DemoItem> items = {
-        {"itm_no_item", "无物品"},     {"itm_long_sword", "长剑"},   {"itm_round_shield", "圆盾"},
-        {"itm_bread", "面包"},         {"itm_war_horse", "战马"},    {"itm_hunting_bow", "猎弓"},
-        {"itm_arrows", "箭矢"},        {"itm_iron_helmet", "铁盔"},  {"itm_leather_armor", "皮甲"},
-        {"itm_leather_boots", "皮靴"}, {"itm_battle_axe", "战斧"},   {"itm_long_spear", "长矛"},
-        {"itm_gold_ring", "金戒指"},   {"itm_dried_meat", "肉干"},   {"itm_wine", "葡萄酒"},
+        {"itm_no_item", "无物品"},
+        {"itm_long_sword", "长剑"},
+        {"itm_round_shield", "圆盾"},
+        {"itm_bread", "面包"},
+        {"itm_war_horse", "战马"},
+        {"itm_hunting_bow", "猎弓"},
+        {"itm_arrows", "箭矢"},
+        {"itm_iron_helmet", "铁盔"},
+        {"itm_leather_armor", "皮甲"},
+        {"itm_leather_boots", "皮靴"},
+        {"itm_battle_axe", "战斧"},
+        {"itm_long_spear", "长矛"},
+        {"itm_gold_ring", "金戒指"},
+        {"itm_dried_meat", "肉干"},
+        {"itm_wine", "葡萄酒"},
         {"itm_ornate_ceremonial_two_handed_great_sword_of_the_old_kings",
          "古王的华丽仪式双手巨剑（名字很长，用来试横向滚动）"},
     };
@@ -22,17 +32,17 @@ const std::vector<DemoItem>& DemoItems() {
 
 const std::vector<DemoItem>& DemoModifiers() {
     static const std::vector<DemoItem> modifiers = {
-        {"imod_plain", "普通的 %s"},   {"imod_rusty", "生锈的 %s"},   {"imod_bent", "弯曲的 %s"},
-        {"imod_fine", "精良的 %s"},    {"imod_sharp", "锋利的 %s"},   {"imod_heavy", "沉重的 %s"},
-        {"imod_sturdy", "结实的 %s"},  {"imod_lordly", "王者的 %s"},  {"imod_fresh", "新鲜的 %s"},
+        {"imod_plain", "普通的 %s"},    {"imod_rusty", "生锈的 %s"},  {"imod_bent", "弯曲的 %s"},
+        {"imod_fine", "精良的 %s"},     {"imod_sharp", "锋利的 %s"},  {"imod_heavy", "沉重的 %s"},
+        {"imod_sturdy", "结实的 %s"},   {"imod_lordly", "王者的 %s"}, {"imod_fresh", "新鲜的 %s"},
         {"imod_spirited", "烈性的 %s"},
     };
     return modifiers;
 }
 
 std::vector<std::pair<int, int>> DemoSlots() {
-    return {{1, 4}, {2, 6}, {3, 8}, {4, 9}, {5, 0}, {6, 0}, {7, 3}, {0, 0}, {8, 0}, {9, 0},
-            {10, 5}, {11, 0}, {12, 7}, {15, 1}};
+    return {{1, 4}, {2, 6}, {3, 8}, {4, 9},  {5, 0},  {6, 0},  {7, 3},
+            {0, 0}, {8, 0}, {9, 0}, {10, 5}, {11, 0}, {12, 7}, {15, 1}};
 }
 
 std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots) {
@@ -51,8 +61,9 @@ std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots)
             const uint8_t empty[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
             std::copy(empty, empty + 8, slot);
         } else {
-            const uint8_t filled[8] = {static_cast<uint8_t>(item & 0xFF), static_cast<uint8_t>(item >> 8), 0, 0,
-                                       0, 0, 0, static_cast<uint8_t>(modifier)};
+            const uint8_t filled[8] = {
+                static_cast<uint8_t>(item & 0xFF), static_cast<uint8_t>(item >> 8), 0, 0, 0, 0, 0,
+                static_cast<uint8_t>(modifier)};
             std::copy(filled, filled + 8, slot);
         }
     }
@@ -71,8 +82,10 @@ void WriteDemoGame(const fs::path& folder) {
     std::string kinds = "itemsfile version 3\r\n" + std::to_string(DemoItems().size()) + "\r\n";
     std::string names = bom;
     for (const auto& item : DemoItems()) {
-        kinds += std::string(" ") + item.Id + " " + item.Id + " " + item.Id + " 1  0 0 0\r\n 0\r\n0\r\n\r\n";
-        names += std::string(item.Id) + "|" + item.Name + "\r\n" + item.Id + "_pl|" + item.Name + "\r\n";
+        kinds += std::string(" ") + item.Id + " " + item.Id + " " + item.Id +
+                 " 1  0 0 0\r\n 0\r\n0\r\n\r\n";
+        names +=
+            std::string(item.Id) + "|" + item.Name + "\r\n" + item.Id + "_pl|" + item.Name + "\r\n";
     }
     std::string modifierList, modifierNames = bom + "\r\n";
     for (const auto& modifier : DemoModifiers()) {

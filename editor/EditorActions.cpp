@@ -16,7 +16,9 @@ TEditorActions::TEditorActions(EditorState& state, TEditorWindow& window)
     platform::SetYieldHook([this] { Window.ProcessMessages(); });
 }
 
-TEditorActions::~TEditorActions() { platform::SetYieldHook(nullptr); }
+TEditorActions::~TEditorActions() {
+    platform::SetYieldHook(nullptr);
+}
 
 void TEditorActions::FormCreate() {
     State.SaveImage.Clear();
@@ -61,7 +63,8 @@ void TEditorActions::Load() {
     State.AnchorOffset = savefile::FindInventoryAnchor(State.SavePath, State.SaveImage);
     Window.SetLoadingLabelVisible(true);
     savefile::ReadInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
-    savefile::DecodeInventoryBlock(State.InventoryBlock, State.SlotItemTexts, State.SlotModifierTexts);
+    savefile::DecodeInventoryBlock(State.InventoryBlock, State.SlotItemTexts,
+                                   State.SlotModifierTexts);
     platform::TStrings& slots = Window.List(TList::Slots);
     const auto result = catalogue::BuildCatalogues(
         State.SavePath, {Window.List(TList::Items), Window.List(TList::Modifiers), slots});
@@ -125,7 +128,8 @@ void TEditorActions::Modify() {
 void TEditorActions::Save() {
     Window.SetButtonEnabled(TButton::Modify, false);
     Window.SetButtonEnabled(TButton::Save, false);
-    savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts, State.InventoryBlock);
+    savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts,
+                                   State.InventoryBlock);
     savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
     savefile::SaveImageToFile(State.SaveImage, State.SavePath);
     savefile::ReleaseSaveImage(State.SaveImage);

@@ -160,7 +160,8 @@ std::string Utf8ToAnsi(std::string_view text) {
         else if ((b & 0xE0) == 0xC0 && i + 1 < text.size())
             cp = ((b & 0x1F) << 6) | (text[i + 1] & 0x3F), length = 2;
         else if ((b & 0xF0) == 0xE0 && i + 2 < text.size())
-            cp = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F), length = 3;
+            cp = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F),
+            length = 3;
         else if ((b & 0xF8) == 0xF0)
             length = 4;
         i += length;

@@ -9,7 +9,9 @@ namespace platform {
 // The ANSI code page: every catalogue text is a byte string in it, where a character takes one
 // or two bytes. On Linux it is CP936 (GBK), as on a Simplified-Chinese Windows.
 
-inline bool IsAnsiLeadByte(uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
+inline bool IsAnsiLeadByte(uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // Bytes of the character that starts at pos: 2 for a lead byte with a byte after it, else 1.
 inline size_t AnsiCharLength(std::string_view text, size_t pos) {
@@ -18,7 +20,9 @@ inline size_t AnsiCharLength(std::string_view text, size_t pos) {
 
 // Trimming removes codes 0 to 32; no byte of a double-byte character lies in that range, so a
 // double-byte character is never removed.
-inline bool IsTrimmable(char c) { return static_cast<uint8_t>(c) <= 32; }
+inline bool IsTrimmable(char c) {
+    return static_cast<uint8_t>(c) <= 32;
+}
 std::string_view TrimAnsi(std::string_view text);
 std::string_view TrimLeftAnsi(std::string_view text);
 

@@ -32,3 +32,23 @@ std::string SystemErrorText(int errorNumber) {
 }
 
 } // namespace platform
+
+namespace platform {
+
+std::string WithFullStop(const std::string& message) {
+    // Bytes of a multi-byte character are all above ".", as the character itself is.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+std::string DefaultApplicationTitle(const std::string& executablePath) {
+    std::string name = executablePath.substr(executablePath.find_last_of("/\\") + 1);
+    name = name.substr(0, name.find('.'));
+    for (size_t i = 1; i < name.size(); ++i)
+        if (name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    return name;
+}
+
+} // namespace platform

@@ -48,3 +48,12 @@ class EConvertError : public Exception {
 std::string SystemErrorText(int errorNumber);
 
 } // namespace platform
+
+namespace platform {
+// The default error display's rule: a full stop is added when the message's last character
+// sorts after ".".
+std::string WithFullStop(const std::string& message);
+// The platform's default application title: the executable's name without its folder and from
+// its first "." on, every character after the first in lower case.
+std::string DefaultApplicationTitle(const std::string& executablePath);
+} // namespace platform

@@ -106,7 +106,9 @@ std::string ExecutablePath() {
     return std::string(buffer, static_cast<size_t>(length));
 }
 
-void SetExecutablePathForTesting(const std::string& path) { ExecutablePathOverride() = path; }
+void SetExecutablePathForTesting(const std::string& path) {
+    ExecutablePathOverride() = path;
+}
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};

@@ -9,7 +9,9 @@ std::function<void()>& Hook() {
 }
 } // namespace
 
-void SetYieldHook(std::function<void()> hook) { Hook() = std::move(hook); }
+void SetYieldHook(std::function<void()> hook) {
+    Hook() = std::move(hook);
+}
 
 void YieldToMessageLoop() {
     if (Hook())

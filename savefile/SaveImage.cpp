@@ -72,8 +72,10 @@ int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size) {
     for (; p + 18 <= size; p += 16) {
         const auto* at = reinterpret_cast<const __m128i*>(bytes + p);
         __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(at), v0);
-        __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 1)), v1);
-        __m128i c = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 2)), v2);
+        __m128i b =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 1)), v1);
+        __m128i c =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 2)), v2);
         int mask = _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), c));
         if (mask != 0)
             return p + __builtin_ctz(static_cast<unsigned>(mask));
@@ -124,6 +126,8 @@ void SaveImageToFile(const platform::TMemoryStream& image, const std::string& pa
     platform::WriteWholeFile(path, image.Data(), static_cast<size_t>(image.Size()));
 }
 
-void ReleaseSaveImage(platform::TMemoryStream& image) { image.Clear(); }
+void ReleaseSaveImage(platform::TMemoryStream& image) {
+    image.Clear();
+}
 
 } // namespace savefile

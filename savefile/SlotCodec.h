@@ -21,7 +21,9 @@ struct InventorySlot {
 class TSlotTexts {
   public:
     std::string& operator[](int slot) { return Texts.at(static_cast<size_t>(slot - 1)); }
-    const std::string& operator[](int slot) const { return Texts.at(static_cast<size_t>(slot - 1)); }
+    const std::string& operator[](int slot) const {
+        return Texts.at(static_cast<size_t>(slot - 1));
+    }
 
   private:
     std::array<std::string, SlotCount> Texts;
@@ -31,8 +33,7 @@ InventorySlot SlotAt(const TInventoryBlock& block, int slot);
 
 // Normalises the working copy in place and fills both text arrays; yields after each slot's
 // item text.
-void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts,
-                          TSlotTexts& modifierTexts);
+void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts, TSlotTexts& modifierTexts);
 
 // Writes the numbers of both arrays into the working copy, keeping their low bits.
 void EncodeInventoryBlock(const TSlotTexts& itemTexts, const TSlotTexts& modifierTexts,

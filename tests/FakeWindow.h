@@ -37,8 +37,9 @@ class TFakeWindow : public editor::TEditorWindow {
         {editor::TList::Items, {}}, {editor::TList::Slots, {}}, {editor::TList::Modifiers, {}}};
     std::map<editor::TList, bool> ListVisible;
     bool LoadingLabelVisible = true;
-    std::map<editor::TButton, bool> Enabled{
-        {editor::TButton::Load, true}, {editor::TButton::Modify, true}, {editor::TButton::Save, true}};
+    std::map<editor::TButton, bool> Enabled{{editor::TButton::Load, true},
+                                            {editor::TButton::Modify, true},
+                                            {editor::TButton::Save, true}};
     std::map<editor::TBox, std::string> Boxes;
     std::deque<std::optional<std::string>> FileAnswers; // nullopt: the user cancels
     std::vector<std::string> OfferedNames;              // what each dialog opened with
@@ -51,7 +52,9 @@ class TFakeWindow : public editor::TEditorWindow {
 
     void SetListVisible(editor::TList list, bool visible) override { ListVisible[list] = visible; }
     void SetLoadingLabelVisible(bool visible) override { LoadingLabelVisible = visible; }
-    void SetButtonEnabled(editor::TButton button, bool enabled) override { Enabled[button] = enabled; }
+    void SetButtonEnabled(editor::TButton button, bool enabled) override {
+        Enabled[button] = enabled;
+    }
     platform::TStrings& List(editor::TList list) override { return Lists.at(list); }
     int SelectedPosition(editor::TList list) const override { return Lists.at(list).Selected; }
     void SelectFirst(editor::TList list) override {

@@ -31,7 +31,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -61,6 +62,8 @@ std::string GameData(const std::string& relative) {
     return (fs::path(EDITOR_GAMEDATA_DIR) / relative).string();
 }
 
-bool HasGameData() { return fs::exists(GameData("Savegames/Base/sg00.sav")); }
+bool HasGameData() {
+    return fs::exists(GameData("Savegames/Base/sg00.sav"));
+}
 
 } // namespace testing_support

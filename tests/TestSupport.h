@@ -10,7 +10,7 @@
 #include <vector>
 
 // Checks the type and the exact message of an error together.
-#define EXPECT_THROW_MSG(statement, type, message)                                                \
+#define EXPECT_THROW_MSG(statement, type, message)                                                 \
     do {                                                                                           \
         try {                                                                                      \
             statement;                                                                             \

@@ -26,7 +26,8 @@ TEST(join_names, first_matching_line_names_the_entry) {
     struct Case {
         Lines entries, lines, result;
     } cases[] = {
-        {{"itm_lamp ", "itm_cup "}, {"itm_cup|Cup", "\nitm_lamp|Lamp", "\nitm_lamp|Old lamp"},
+        {{"itm_lamp ", "itm_cup "},
+         {"itm_cup|Cup", "\nitm_lamp|Lamp", "\nitm_lamp|Old lamp"},
          {"itm_lamp Lamp", "itm_cup Cup"}},
         {{"itm_lamp "}, {"itm_lamp|Lamp|x"}, {"itm_lamp Lamp|x"}},
         {{"itm_lamp "}, {"itm_lamp | Lamp", "ITM_LAMP|Lamp"}, {"itm_lamp "}},
@@ -49,23 +50,33 @@ TEST(join_names, equals_the_ordered_comparison_on_random_lists) {
     std::mt19937 random(7);
     const char* heads[] = {"a", "b", "a x", "", " a", "a\t", "b y z"};
     const char* tails[] = {"x", "y z", "", "|q", " x"};
-    auto pick = [&](const auto& options) { return std::string(options[random() % std::size(options)]); };
+    auto pick = [&](const auto& options) {
+        return std::string(options[random() % std::size(options)]);
+    };
     for (int round = 0; round < 2000; ++round) {
         Lines entries, lines;
         for (int i = 0, n = static_cast<int>(random() % 6); i < n; ++i)
             entries.push_back(random() % 5 == 0 ? "" : pick(heads) + " ");
         for (int i = 0, m = static_cast<int>(random() % 10); i < m; ++i) {
             switch (random() % 5) {
-            case 0: lines.push_back(pick(tails)); break;                    // no "|"
-            case 1: lines.push_back("|" + pick(tails)); break;              // leading "|"
-            case 2: lines.push_back("\n " + pick(heads) + "|" + pick(tails) + " "); break;
-            default: lines.push_back(pick(heads) + "|" + pick(tails)); break;
+            case 0:
+                lines.push_back(pick(tails));
+                break; // no "|"
+            case 1:
+                lines.push_back("|" + pick(tails));
+                break; // leading "|"
+            case 2:
+                lines.push_back("\n " + pick(heads) + "|" + pick(tails) + " ");
+                break;
+            default:
+                lines.push_back(pick(heads) + "|" + pick(tails));
+                break;
             }
         }
         Lines expected = entries;
         PlainJoin(expected, lines);
-        ASSERT_EQ(expected, Joined(entries, lines)) << "round " << round << " lines "
-                                                    << testing::PrintToString(lines);
+        ASSERT_EQ(expected, Joined(entries, lines))
+            << "round " << round << " lines " << testing::PrintToString(lines);
     }
 }
 
@@ -93,17 +104,21 @@ class build_catalogues : public ::testing::Test {
         if (itemNames)
             WriteText(Game / ("Modules/" + name + "/languages/cns/item_kinds.csv"), *itemNames);
         if (modifierNames)
-            WriteText(Game / ("Modules/" + name + "/languages/cns/item_modifiers.csv"), *modifierNames);
+            WriteText(Game / ("Modules/" + name + "/languages/cns/item_modifiers.csv"),
+                      *modifierNames);
     }
     TBuildResult Build(const std::string& module) {
-        return BuildCatalogues(Game / ("Savegames/" + module + "/sg00.sav"), {Items, Modifiers, Working});
+        return BuildCatalogues(Game / ("Savegames/" + module + "/sg00.sav"),
+                               {Items, Modifiers, Working});
     }
 };
 
 TEST_F(build_catalogues, complete_with_both_name_tables) {
-    const std::string names = "\xEF\xBB\xBFitm_lamp|Lamp\r\nitm_lamp_pl|Lamps\r\nitm_cup|Cup\r\nitm_cup_pl|Cups\r\n";
+    const std::string names =
+        "\xEF\xBB\xBFitm_lamp|Lamp\r\nitm_lamp_pl|Lamps\r\nitm_cup|Cup\r\nitm_cup_pl|Cups\r\n";
     const std::string modifierNames = "\xEF\xBB\xBF\r\nplain|Plain\r\nbent|Bent\r\n";
-    Module("M", "itemsfile version 3\r\n2\r\n itm_lamp Lamp 0\r\n 0\r\n itm_cup Cup 0\r\n", &names, &modifierNames);
+    Module("M", "itemsfile version 3\r\n2\r\n itm_lamp Lamp 0\r\n 0\r\n itm_cup Cup 0\r\n", &names,
+           &modifierNames);
     EXPECT_EQ(TBuildResult::Completed, Build("M"));
     EXPECT_EQ((Lines{"itm_lamp Lamp", "itm_cup Cup"}), Items.ToVector());
     EXPECT_EQ((Lines{"plain Plain", "bent Bent"}), Modifiers.ToVector());

@@ -23,7 +23,8 @@ std::map<std::string, std::string> FirstNames(const std::string& path) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? text.size() : end + 1;
         auto bar = line.find('|');
         if (bar == std::string::npos)
@@ -59,13 +60,15 @@ TEST_P(real_module, pairs_identifiers_with_their_chinese_names) {
     EXPECT_EQ(43, modifiers.Count());
     EXPECT_EQ("itm_no_item ", items.Get(0).substr(0, 12));
 
-    auto tableNames = FirstNames(GameData(std::string("Modules/") + c.name + "/languages/cns/item_kinds.csv"));
+    auto tableNames =
+        FirstNames(GameData(std::string("Modules/") + c.name + "/languages/cns/item_kinds.csv"));
     int named = 0;
     for (int k = 0; k < items.Count(); ++k) {
         const std::string entry = items.Get(k);
         const auto space = entry.find(' ');
         ASSERT_NE(std::string::npos, space) << k;
-        const std::string id = entry.substr(0, space), name = platform::AnsiToUtf8(entry.substr(space + 1));
+        const std::string id = entry.substr(0, space),
+                          name = platform::AnsiToUtf8(entry.substr(space + 1));
         ASSERT_EQ("itm_", id.substr(0, 4)) << k;
         if (name.empty())
             continue;
@@ -76,8 +79,10 @@ TEST_P(real_module, pairs_identifiers_with_their_chinese_names) {
     EXPECT_GE(named, c.namedAtLeast);
     EXPECT_LE(named, c.namedAtMost);
 
-    auto modifierNames = FirstNames(GameData(std::string("Modules/") + c.name + "/languages/cns/item_modifiers.csv"));
-    EXPECT_EQ(c.modifiersNamed ? "imod_plain " + platform::Utf8ToAnsi(modifierNames["imod_plain"]) : "imod_plain ",
+    auto modifierNames = FirstNames(
+        GameData(std::string("Modules/") + c.name + "/languages/cns/item_modifiers.csv"));
+    EXPECT_EQ(c.modifiersNamed ? "imod_plain " + platform::Utf8ToAnsi(modifierNames["imod_plain"])
+                               : "imod_plain ",
               modifiers.Get(0));
 }
 

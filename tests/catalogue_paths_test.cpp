@@ -31,7 +31,8 @@ class locations : public ::testing::Test {
     TempDir Game;
     void SetUp() override { platform::SetExecutablePathForTesting(Game / "Project1"); }
     void TearDown() override { platform::SetExecutablePathForTesting(""); }
-    std::string Table(const std::string& module, const std::string& language, const std::string& file) {
+    std::string Table(const std::string& module, const std::string& language,
+                      const std::string& file) {
         return Game / ("Modules/" + module + "/languages/" + language + "/" + file);
     }
 };

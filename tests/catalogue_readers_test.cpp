@@ -9,7 +9,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 const std::string Bom = "\xEF\xBB\xBF";
-std::string Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+std::string Ansi(const char* utf8) {
+    return platform::Utf8ToAnsi(utf8);
+}
 } // namespace
 
 TEST(text_lines, line_ends_and_nul) {
@@ -32,13 +34,15 @@ TEST(text_lines, line_ends_and_nul) {
 }
 
 TEST(text_lines, missing_file_fails_to_open) {
-    EXPECT_THROW_MSG(ReadTextLines("/nonexistent/item_kinds1.txt"), platform::EFOpenError,
-                     "Cannot open file \"/nonexistent/item_kinds1.txt\". No such file or directory");
+    EXPECT_THROW_MSG(
+        ReadTextLines("/nonexistent/item_kinds1.txt"), platform::EFOpenError,
+        "Cannot open file \"/nonexistent/item_kinds1.txt\". No such file or directory");
 }
 
 TEST(identifier_entries, item_and_modifier_selection) {
     EXPECT_EQ((Lines{"itm_lamp ", "", "itm_cup "}),
-              SelectIdentifierEntries({"  itm_lamp lamp 0", "itm_x", "Itm_cup cup", "abc", "itm_cup 3"}, true));
+              SelectIdentifierEntries(
+                  {"  itm_lamp lamp 0", "itm_x", "Itm_cup cup", "abc", "itm_cup 3"}, true));
     EXPECT_EQ((Lines{"plain ", ""}), SelectIdentifierEntries({"plain 1", "abc", "word"}, false));
     // A tab does not end an entry; a short line is skipped after trimming.
     EXPECT_EQ((Lines{"itm_a\tb "}), SelectIdentifierEntries({"itm_a\tb c", " \titm"}, true));
@@ -53,11 +57,11 @@ TEST(name_table, decoding_and_the_leading_question_mark) {
         {"?k\r", "k\r", 3},
         {"k|\xE5\x90\x8D\r", Ansi("k|名\r"), 5},
         {"\xFF", "", 0},
-        {"a\xE5\x90", "", 0},                    // cut inside a character
-        {"a\xC3(b", "", 0},                      // broken continuation
-        {"k|\xF0\x9F\x98\x80\r\nx", "", 0},      // a four-byte character
+        {"a\xE5\x90", "", 0},               // cut inside a character
+        {"a\xC3(b", "", 0},                 // broken continuation
+        {"k|\xF0\x9F\x98\x80\r\nx", "", 0}, // a four-byte character
         {"", "", 0},
-        {"\xE0\xB8\x81", "", 1},                 // not in the code page: "?", then removed
+        {"\xE0\xB8\x81", "", 1}, // not in the code page: "?", then removed
     };
     for (const auto& c : cases) {
         auto table = DecodeNameTable(c.bytes);
@@ -73,14 +77,18 @@ TEST(name_scans, item_and_modifier_lines) {
     } cases[] = {
         {Bom + "k1|A\r\nk2|B\r\nk3|C\r\n", {"k1|A", "\nk3|C"}, {"k1|A", "\nk2|B", "\nk3|C"}},
         {"k1|A\r\nk2|B\r\nk3|C\r\n", {"k1|A", "\nk3|C"}, {"k1|A", "\nk2|B"}},
-        {Bom + "k1|A\r\nab\r\nk3|C\r\nk4|D\r\n", {"k1|A", "\nk4|D"}, {"k1|A", "\nab", "\nk3|C", "\nk4|D"}},
+        {Bom + "k1|A\r\nab\r\nk3|C\r\nk4|D\r\n",
+         {"k1|A", "\nk4|D"},
+         {"k1|A", "\nab", "\nk3|C", "\nk4|D"}},
         {"?k1|A\r\nk2|B\r\n", {"k1|A"}, {"k1|A", "\nk2|B"}},
-        {"k1|A\nk2|B\n", {}, {}},                          // LF alone ends nothing
-        {Bom + "k1|A\r\nk2|B", {"k1|A"}, {"k1|A"}},        // a last line no CR ends
+        {"k1|A\nk2|B\n", {}, {}},                   // LF alone ends nothing
+        {Bom + "k1|A\r\nk2|B", {"k1|A"}, {"k1|A"}}, // a last line no CR ends
         {"x", {}, {}},
         {Bom + std::string("k1|A\0junk\r\nk2\r\n", 15), {"k1|A"}, {"k1|A", "\nk2"}},
         // Chinese text: every double-byte character lifts the bound, so the end is reached.
-        {"k|名\r\njj|字\r\nk3|C\r\n", {Ansi("k|名"), "\nk3|C"}, {Ansi("k|名"), Ansi("\njj|字"), "\nk3|C"}},
+        {"k|名\r\njj|字\r\nk3|C\r\n",
+         {Ansi("k|名"), "\nk3|C"},
+         {Ansi("k|名"), Ansi("\njj|字"), "\nk3|C"}},
     };
     for (const auto& c : cases) {
         auto table = DecodeNameTable(c.bytes);

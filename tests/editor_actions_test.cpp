@@ -19,7 +19,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+std::string Ansi(const char* utf8) {
+    return platform::Utf8ToAnsi(utf8);
+}
 
 class editor_actions : public ::testing::Test {
   protected:
@@ -52,7 +54,9 @@ class editor_actions : public ::testing::Test {
         EXPECT_EQ(modify, Window.Enabled[TButton::Modify]);
         EXPECT_EQ(save, Window.Enabled[TButton::Save]);
     }
-    Lines Boxes() { return {Window.Boxes[TBox::Slot], Window.Boxes[TBox::Item], Window.Boxes[TBox::Modifier]}; }
+    Lines Boxes() {
+        return {Window.Boxes[TBox::Slot], Window.Boxes[TBox::Item], Window.Boxes[TBox::Modifier]};
+    }
 };
 
 } // namespace
@@ -82,7 +86,8 @@ TEST_F(editor_actions, load_select_modify_save) {
     EXPECT_EQ(Lines({"", "", ""}), Boxes()) << "a load never sets the boxes";
 
     SelectSlot(2); // item 2, modifier 6
-    EXPECT_EQ((Lines{"2", Window.L(TList::Items).Get(2), Window.L(TList::Modifiers).Get(6)}), Boxes());
+    EXPECT_EQ((Lines{"2", Window.L(TList::Items).Get(2), Window.L(TList::Modifiers).Get(6)}),
+              Boxes());
     EXPECT_EQ(0, Window.L(TList::Items).Selected) << "selecting a slot moves no list selection";
 
     SelectSlot(7);
@@ -123,7 +128,8 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
     fs::remove_all(Game / "Modules/Demo/languages");
     // A second module with fewer items, whose save is another file.
     WriteText(Game / "Modules/Two/item_kinds1.txt", " itm_a 1\r\n itm_b 1\r\n");
-    WriteText(Game / "Modules/Two/languages/cnt/item_kinds.csv", "itm_b|B\r\nitm_b_pl|Bs\r\n\xE5\x90\x8D");
+    WriteText(Game / "Modules/Two/languages/cnt/item_kinds.csv",
+              "itm_b|B\r\nitm_b_pl|Bs\r\n\xE5\x90\x8D");
     const std::string second = Game / "Savegames/Two/s.sav";
     WriteBytes(second, demo::MakeDemoSave({{1, 2}, {2, 3}}));
 
@@ -143,7 +149,8 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
     EXPECT_EQ("2", State.SlotItemTexts[2]);
     auto& items = Window.L(TList::Items);
     ASSERT_EQ(demoItems, items.Count());
-    EXPECT_EQ((Lines{"itm_a ", "itm_b B", "itm_round_shield "}), Lines(items.Texts.begin(), items.Texts.begin() + 3))
+    EXPECT_EQ((Lines{"itm_a ", "itm_b B", "itm_round_shield "}),
+              Lines(items.Texts.begin(), items.Texts.begin() + 3))
         << "the new entries, then the tail of the abandoned attempt";
 
     Actions.Button3Click();
@@ -205,9 +212,13 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
         int slot, item, modifier; // -1: nothing selected
         const char *storedItem, *storedModifier, *error;
     } rows[] = {
-        {7, 2, 3, "2", "3", nullptr},  {7, 2, -1, "2", "3", nullptr}, {7, -1, 5, "2", "5", nullptr},
-        {7, -1, -1, "2", "5", nullptr}, {-1, 4, 1, "2", "5", "'' is not a valid integer value"},
-        {-1, -1, 1, "2", "5", "'' is not a valid integer value"}, {-1, -1, -1, "2", "5", nullptr},
+        {7, 2, 3, "2", "3", nullptr},
+        {7, 2, -1, "2", "3", nullptr},
+        {7, -1, 5, "2", "5", nullptr},
+        {7, -1, -1, "2", "5", nullptr},
+        {-1, 4, 1, "2", "5", "'' is not a valid integer value"},
+        {-1, -1, 1, "2", "5", "'' is not a valid integer value"},
+        {-1, -1, -1, "2", "5", nullptr},
     };
     for (const auto& r : rows) {
         Window.Errors.clear();
@@ -328,5 +339,6 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
     EXPECT_EQ("Cannot create file \"" + Save + "\". Permission denied\n0000", report)
         << "the error, no confirmation, and every button disabled";
     EXPECT_EQ(before, ReadBytes(Save));
-    EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, testing_support::FilesIn(Game / "Savegames/Demo"));
+    EXPECT_EQ(std::vector<std::string>{"sg00.sav"},
+              testing_support::FilesIn(Game / "Savegames/Demo"));
 }

@@ -18,7 +18,7 @@ TEST(memory_stream, reads_only_inside_the_buffer) {
     struct Case {
         int64_t position, count;
         bool ok;
-    } cases[] = {{0, 4, true}, {1, 3, true}, {4, 0, true}, {3, 2, false},
+    } cases[] = {{0, 4, true},   {1, 3, true},  {4, 0, true},  {3, 2, false},
                  {-1, 1, false}, {5, 0, false}, {2, -1, false}};
     for (const auto& c : cases) {
         stream.SetPosition(c.position);
@@ -67,7 +67,8 @@ TEST(string_list, index_rules) {
 }
 
 TEST(ansi, character_lengths_and_trimming) {
-    const std::string text = "\xD6\xD0" "a\x81";
+    const std::string text = "\xD6\xD0"
+                             "a\x81";
     EXPECT_EQ(2u, AnsiCharLength(text, 0));
     EXPECT_EQ(1u, AnsiCharLength(text, 2));
     EXPECT_EQ(1u, AnsiCharLength(text, 3)); // a lead byte at the very end stands alone
@@ -81,10 +82,10 @@ TEST(ansi, unicode_to_code_page_substitutes_question_marks) {
         std::string out;
     } cases[] = {
         {u"中文", "\xD6\xD0\xCE\xC4"},
-        {u"a\uFEFFb", "a?b"},       // byte-order mark
-        {u"\xD83D\xDE00", "??"},   // a character outside the plane: two halves, neither representable
-        {u"\u20AC", "\x80"},       // CP936's single-byte euro
-        {u"\u0E01", "?"},          // Thai has no place in the code page
+        {u"a\uFEFFb", "a?b"},    // byte-order mark
+        {u"\xD83D\xDE00", "??"}, // a character outside the plane: two halves, neither representable
+        {u"\u20AC", "\x80"},     // CP936's single-byte euro
+        {u"\u0E01", "?"},        // Thai has no place in the code page
         {std::u16string(1, u'\0'), std::string(1, '\0')},
     };
     for (const auto& c : cases)
@@ -103,7 +104,8 @@ TEST(files, regular_file_test_rejects_folders_and_devices) {
     testing_support::WriteText(dir / "f", "x");
     ::mkfifo((dir / "fifo").c_str(), 0600);
     EXPECT_TRUE(IsRegularFile(dir / "f"));
-    for (const std::string& other : {dir.Path().string(), dir / "fifo", std::string("/dev/zero"), dir / "none"})
+    for (const std::string& other :
+         {dir.Path().string(), dir / "fifo", std::string("/dev/zero"), dir / "none"})
         EXPECT_FALSE(IsRegularFile(other)) << other;
 }
 
@@ -126,4 +128,15 @@ TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
     EXPECT_THROW_MSG(ReadWholeFile(path), EFOpenError,
                      "Cannot open file \"" + path +
                          "\". The file is 2 GiB or larger, which is more than a save can be.");
+}
+
+TEST(error_display, full_stop_and_title_rules) {
+    EXPECT_EQ("Stream read error.", WithFullStop("Stream read error"));
+    EXPECT_EQ("List index out of bounds (7)", WithFullStop("List index out of bounds (7)"));
+    EXPECT_EQ("a.", WithFullStop("a."));
+    EXPECT_EQ("", WithFullStop(""));
+    EXPECT_EQ("保存.", WithFullStop("保存"));
+    EXPECT_EQ("Project1", DefaultApplicationTitle("/opt/game/Project1"));
+    EXPECT_EQ("Editor", DefaultApplicationTitle("C:\\Games\\EDITOR.EXE"));
+    EXPECT_EQ("Inv", DefaultApplicationTitle("/x.y/INV.v2.exe"));
 }

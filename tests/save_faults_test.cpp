@@ -118,7 +118,8 @@ TEST_F(save_faults, read_only_save_in_a_writable_folder) {
 
 TEST_F(save_faults, read_only_folder) {
     fs::permissions(Path, fs::perms::all);
-    fs::permissions(Dir.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(Dir.Path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     std::string message = SaveInChild(Path, New, true);
     if (message.rfind("SKIP", 0) == 0)
         GTEST_SKIP() << message;
@@ -146,7 +147,8 @@ TEST_F(save_faults, full_disk) {
     const fs::path mountPoint = Dir.Path() / "small";
     fs::create_directory(mountPoint);
     if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << platform::SystemErrorText(errno) << ")";
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << platform::SystemErrorText(errno)
+                     << ")";
     const std::string path = (mountPoint / "sg00.sav").string();
     auto old = MakeSave(40000, 20000);
     WriteBytes(path, old);

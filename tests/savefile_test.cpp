@@ -65,7 +65,8 @@ TEST(slot_codec, decode_and_encode_each_slot_pattern) {
         EXPECT_EQ(row.item, items[k]) << "slot " << k;
         EXPECT_EQ(row.modifier, modifiers[k]) << "slot " << k;
         auto expected = Hex(row.written);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.begin() + (k - 1) * SlotSize))
+        EXPECT_TRUE(
+            std::equal(expected.begin(), expected.end(), block.begin() + (k - 1) * SlotSize))
             << "slot " << k << " written as " << row.written << " expected";
     }
 }
@@ -74,9 +75,9 @@ TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
     struct Case {
         const char *item, *modifier, *written;
     } cases[] = {
-        {"0", "3", "FF FF FF FF 00 00 00 03"},      {"255", "0", "FF 00 00 00 00 00 00 00"},
-        {"1", "256", "01 00 00 00 00 00 00 00"},    {"1", "300", "01 00 00 00 00 00 00 2C"},
-        {"65536", "0", "FF FF FF FF 00 00 00 00"},  {"65537", "1", "01 00 00 00 00 00 00 01"},
+        {"0", "3", "FF FF FF FF 00 00 00 03"},     {"255", "0", "FF 00 00 00 00 00 00 00"},
+        {"1", "256", "01 00 00 00 00 00 00 00"},   {"1", "300", "01 00 00 00 00 00 00 2C"},
+        {"65536", "0", "FF FF FF FF 00 00 00 00"}, {"65537", "1", "01 00 00 00 00 00 00 01"},
     };
     for (const auto& c : cases) {
         TInventoryBlock block{};
@@ -87,7 +88,8 @@ TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
         modifiers[1] = c.modifier;
         EncodeInventoryBlock(items, modifiers, block);
         auto expected = Hex(c.written);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.begin())) << c.item << "/" << c.modifier;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.begin()))
+            << c.item << "/" << c.modifier;
     }
     // 255 written as FF 00 reads back as 255.
     TInventoryBlock block{};
@@ -174,7 +176,8 @@ TEST_F(anchor, pattern_inside_a_run_of_equal_bytes) {
 TEST_F(anchor, no_file_gives_zero_and_leaves_the_image) {
     Image.Assign({9, 9});
     std::filesystem::create_directory(Dir / "folder.sav");
-    for (const std::string& path : {Dir / "missing.sav", Dir / "folder.sav", std::string("/dev/zero")}) {
+    for (const std::string& path :
+         {Dir / "missing.sav", Dir / "folder.sav", std::string("/dev/zero")}) {
         EXPECT_EQ(0, FindInventoryAnchor(path, Image));
         EXPECT_EQ(2, Image.Size());
         TInventoryBlock block{};
@@ -224,7 +227,8 @@ TEST(real_saves, load_and_save_without_edits_changes_nothing_outside_the_block) 
         GTEST_SKIP() << "no game data at " << EDITOR_GAMEDATA_DIR;
     TempDir dir;
     for (const char* name : {"sg00.sav", "sg01.sav", "sg02.sav", "sg03.sav"}) {
-        auto original = testing_support::ReadBytes(testing_support::GameData("Savegames/Base/") + name);
+        auto original =
+            testing_support::ReadBytes(testing_support::GameData("Savegames/Base/") + name);
         const std::string path = dir / name;
         WriteBytes(path, original);
         TMemoryStream image;

@@ -1,0 +1,179 @@
+#include "editor/Unit1.h"
+
+#include "platform/qt/Application.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
+
+#include "editor/MainIcon.xpm"
+
+TForm1* Form1 = nullptr;
+
+using editor::TBox;
+using editor::TButton;
+using editor::TList;
+using platform::qt::TListBox;
+
+namespace {
+
+// The design's client-area size for an outer frame of 783 x 540 with the usual borders.
+constexpr int ClientWidth = 767;
+constexpr int ClientHeight = 501;
+constexpr int HorizontalExtent = 500;
+constexpr int EntryHeight = 13;
+
+template <typename T> T* Place(T* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* Caption(QWidget* parent, const char* text, int top) {
+    auto* label = Place(new QLabel(QString::fromUtf8(text), parent), 16, top, 65, 25);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+QIcon MainIcon() {
+    return QIcon(QPixmap(MainIconXpm));
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    CreateControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::CreateControls() {
+    setWindowTitle("Form1");
+    setWindowIcon(MainIcon());
+    setFont(platform::qt::WindowFont());
+    resize(ClientWidth, ClientHeight);
+    move(209, 179);
+
+    auto makeList = [this](int left, int width, const QFont& font) {
+        auto* list = Place(new TListBox(this), left, 16, width, 401);
+        list->setFont(font);
+        list->SetEntryHeight(EntryHeight);
+        return list;
+    };
+    ListBox1 = makeList(64, 313, platform::qt::SongFont(13));
+    ListBox1->setObjectName("ListBox1");
+    ListBox2 = makeList(16, 41, platform::qt::WindowFont());
+    ListBox2->setObjectName("ListBox2");
+    ListBox2->hide(); // hidden in the design
+    Button1 = Place(new QPushButton(QString::fromUtf8("载入存档"), this), 648, 456, 113, 41);
+    Button1->setObjectName("Button1");
+    Button2 = Place(new QPushButton(QString::fromUtf8("修改"), this), 504, 448, 97, 49);
+    Button2->setObjectName("Button2");
+    ListBox3 = makeList(384, 193, platform::qt::SongFont(13));
+    ListBox3->setObjectName("ListBox3");
+    QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3};
+    for (int i = 0; i < 3; ++i) {
+        *edits[i] = Place(new QLineEdit(this), 88, 424 + 24 * i, 385, 21);
+        (*edits[i])->setReadOnly(true);
+        (*edits[i])->setObjectName(QString("Edit%1").arg(i + 1));
+    }
+    Label1 = Caption(this, "箱子号", 424);
+    Label2 = Caption(this, "物品", 448);
+    Label3 = Caption(this, "前缀", 472);
+    OpenDialog1.Filter = QString::fromUtf8("存档|*.sav");
+    Button3 = Place(new QPushButton(QString::fromUtf8("保存存档"), this), 640, 344, 121, 57);
+    Button3->setObjectName("Button3");
+    Label4 = new QLabel("loading..", this);
+    Label4->setObjectName("Label4");
+    Label4->setFont(platform::qt::SongFont(24));
+    Label4->move(640, 256);
+    Label4->adjustSize(); // sizes itself to its caption
+
+    for (QLabel* label : {Label1, Label2, Label3, Label4})
+        label->setFocusPolicy(Qt::NoFocus);
+    QWidget* tabOrder[] = {ListBox1, ListBox2, Button1, Button2, ListBox3,
+                           Edit1,    Edit2,    Edit3,   Button3};
+    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ListBox2, &TListBox::Clicked, this, &TForm1::ListBox2Click);
+}
+
+void TForm1::FormCreate() {
+    Actions.FormCreate();
+    for (TListBox* list : {ListBox1, ListBox2, ListBox3})
+        list->SetHorizontalExtent(HorizontalExtent);
+}
+
+TListBox* TForm1::ListBox(TList list) const {
+    switch (list) {
+    case TList::Items:
+        return ListBox1;
+    case TList::Slots:
+        return ListBox2;
+    case TList::Modifiers:
+        return ListBox3;
+    }
+    return ListBox1;
+}
+
+void TForm1::SetListVisible(TList list, bool visible) {
+    ListBox(list)->setVisible(visible);
+}
+
+void TForm1::SetButtonEnabled(TButton button, bool enabled) {
+    QPushButton* target = button == TButton::Load     ? Button1
+                          : button == TButton::Modify ? Button2
+                                                      : Button3;
+    target->setEnabled(enabled);
+}
+
+int TForm1::SelectedPosition(TList list) const {
+    return ListBox(list)->SelectedPosition();
+}
+
+void TForm1::SetBoxText(TBox box, const std::string& text) {
+    QLineEdit* target = box == TBox::Slot ? Edit1 : box == TBox::Item ? Edit2 : Edit3;
+    target->setText(platform::qt::FromAnsi(text));
+    target->setCursorPosition(0);
+}
+
+bool TForm1::AskForFile(std::string& fileName) {
+    OpenDialog1.FileName = platform::qt::FromUtf8(fileName);
+    if (!OpenDialog1.Execute(this))
+        return false;
+    fileName = platform::qt::ToUtf8(OpenDialog1.FileName);
+    return true;
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+    platform::qt::ShowConfirmation(platform::qt::FromUtf8(text));
+}
+
+void TForm1::ShowError(const std::string& message) {
+    platform::qt::ShowErrorBox(platform::qt::FromUtf8(message));
+}
+
+void TForm1::ProcessMessages() {
+    platform::qt::ProcessMessages();
+}
+
+void TForm1::CloseNow() {
+    Closing = true;
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A close during an action waits for it, so that a save always finishes its write.
+    if (!Closing && !Actions.RequestClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/EditorActions.h"
+#include "editor/EditorState.h"
+#include "editor/EditorWindow.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/ListBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+// The editor's one window: its controls as designed, its handlers the four actions.
+class TForm1 : public QWidget, public editor::TEditorWindow {
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    platform::qt::TListBox* ListBox1; // items
+    platform::qt::TListBox* ListBox2; // slots
+    QPushButton* Button1;             // Load
+    QPushButton* Button2;             // Modify
+    platform::qt::TListBox* ListBox3; // modifiers
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    platform::qt::TOpenDialog OpenDialog1;
+    QPushButton* Button3; // Save
+    QLabel* Label4;       // loading
+
+    void Button1Click() { Actions.Button1Click(); }
+    void FormCreate();
+    void Button2Click() { Actions.Button2Click(); }
+    void ListBox2Click() { Actions.ListBox2Click(); }
+    void Button3Click() { Actions.Button3Click(); }
+
+    const editor::EditorState& State() const { return EditorState; }
+
+    // The abstract window.
+    void SetListVisible(editor::TList list, bool visible) override;
+    void SetLoadingLabelVisible(bool visible) override { Label4->setVisible(visible); }
+    void SetButtonEnabled(editor::TButton button, bool enabled) override;
+    platform::TStrings& List(editor::TList list) override { return *ListBox(list); }
+    int SelectedPosition(editor::TList list) const override;
+    void SelectFirst(editor::TList list) override { ListBox(list)->SelectPosition(0); }
+    void SetBoxText(editor::TBox box, const std::string& text) override;
+    bool AskForFile(std::string& fileName) override;
+    void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& message) override;
+    void ProcessMessages() override;
+    void CloseNow() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    platform::qt::TListBox* ListBox(editor::TList list) const;
+    void CreateControls();
+
+    editor::EditorState EditorState;
+    editor::TEditorActions Actions{EditorState, *this};
+    bool Closing = false;
+};
+
+extern TForm1* Form1;
+
+QIcon MainIcon();

@@ -1,0 +1,127 @@
+#include "platform/qt/Dialogs.h"
+
+#include "platform/Errors.h"
+#include "platform/qt/Application.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace platform::qt {
+
+namespace {
+TModalHook& Hook() {
+    static TModalHook hook;
+    return hook;
+}
+std::optional<std::optional<QString>>& NextAnswer() {
+    static std::optional<std::optional<QString>> answer;
+    return answer;
+}
+
+// Ctrl+C puts the box on the clipboard in the form the Windows message box uses, so that a user
+// can paste an error into a report.
+class TMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QString rule = QStringLiteral("---------------------------\n");
+        QString buttonTexts;
+        for (QAbstractButton* button : buttons())
+            buttonTexts += button->text() + "   ";
+        QGuiApplication::clipboard()->setText(rule + windowTitle() + "\n" + rule + text() + "\n" +
+                                              rule + buttonTexts + "\n" + rule);
+        event->accept();
+    }
+};
+
+std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text) {
+    auto box = std::make_unique<TMessageBox>(icon, ApplicationTitle(), text, QMessageBox::NoButton);
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return box;
+}
+} // namespace
+
+void SetModalHookForTesting(TModalHook hook) {
+    Hook() = std::move(hook);
+}
+
+int ExecModal(QDialog& dialog) {
+    if (Hook())
+        return Hook()(dialog);
+    return dialog.exec();
+}
+
+std::unique_ptr<QMessageBox> MakeConfirmationBox(const QString& text) {
+    auto box = MakeBox(QMessageBox::NoIcon, text);
+    box->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        box->move(frame.topLeft());
+    }
+    return box;
+}
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message) {
+    return MakeBox(QMessageBox::Critical, FromUtf8(WithFullStop(ToUtf8(message))));
+}
+
+void ShowConfirmation(const QString& text) {
+    auto box = MakeConfirmationBox(text);
+    ExecModal(*box);
+}
+
+void ShowErrorBox(const QString& message) {
+    auto box = MakeErrorBox(message);
+    ExecModal(*box);
+}
+
+std::unique_ptr<QFileDialog> TOpenDialog::MakeDialog(QWidget* parent) const {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    const auto parts = Filter.split('|');
+    if (parts.size() == 2)
+        dialog->setNameFilter(parts[0] + " (" + parts[1] + ")");
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile); // a typed name of a missing file is confirmed too
+    dialog->setSizeGripEnabled(true);
+    if (!FileName.isEmpty())
+        dialog->selectFile(FileName);
+    return dialog;
+}
+
+bool TOpenDialog::Execute(QWidget* parent) {
+    if (NextAnswer()) {
+        auto answer = *NextAnswer();
+        NextAnswer().reset();
+        if (!answer)
+            return false;
+        FileName = *answer;
+        return true;
+    }
+    auto dialog = MakeDialog(parent);
+    if (ExecModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return false;
+    FileName = dialog->selectedFiles().first();
+    return true;
+}
+
+void TOpenDialog::SetNextAnswerForTesting(std::optional<std::optional<QString>> answer) {
+    NextAnswer() = std::move(answer);
+}
+
+} // namespace platform::qt
