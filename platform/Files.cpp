@@ -68,30 +68,64 @@ std::string ResolveLinks(const std::string& path) {
     return path;
 }
 
-// Keeps the previous file as name + ".bak": a hard link where possible, else a copy.
-bool KeepBackup(const std::string& target, const std::string& backup) {
-    std::string temp = backup + ".new";
-    ::unlink(temp.c_str());
-    if (::link(target.c_str(), temp.c_str()) != 0) {
-        std::vector<uint8_t> old;
-        try {
-            old = ReadWholeFile(target);
-        } catch (const Exception&) {
-            return false;
-        }
-        FileHandle out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (out.Fd < 0)
-            return false;
-        if (!WriteAll(out.Fd, old.data(), old.size()) || ::fsync(out.Fd) != 0) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-    }
-    if (::rename(temp.c_str(), backup.c_str()) != 0) {
-        ::unlink(temp.c_str());
+// A file in folder that has no name until it is complete: a process killed while writing it
+// leaves nothing behind. Falls back to a named temporary where the file system has no such files.
+struct NewFile {
+    int Fd = -1;
+    std::string TempName; // set only for the fallback
+};
+
+NewFile CreateNewFile(const std::string& folder, const std::string& fallbackName, mode_t mode) {
+#if defined(O_TMPFILE)
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0)
+        return {fd, {}};
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return {-1, {}};
+#endif
+    std::string name = fallbackName + ".XXXXXX";
+    int fd2 = ::mkstemp(name.data());
+    if (fd2 < 0)
+        return {-1, {}};
+    ::fchmod(fd2, mode);
+    return {fd2, name};
+}
+
+// Gives a complete new file the name `name`, which must not exist.
+bool NameNewFile(const NewFile& file, const std::string& name) {
+    if (!file.TempName.empty())
+        return ::rename(file.TempName.c_str(), name.c_str()) == 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(file.Fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+void Discard(NewFile& file) {
+    if (file.Fd >= 0)
+        ::close(file.Fd);
+    file.Fd = -1;
+    if (!file.TempName.empty())
+        ::unlink(file.TempName.c_str());
+}
+
+// Keeps the previous file as backup: a hard link where possible, else a copy. A process killed
+// in between leaves at worst no backup, never a partial one under its name.
+bool KeepBackup(const std::string& target, const std::string& backup, const std::string& folder) {
+    ::unlink(backup.c_str());
+    if (::link(target.c_str(), backup.c_str()) == 0)
+        return true;
+    std::vector<uint8_t> old;
+    try {
+        old = ReadWholeFile(target);
+    } catch (const Exception&) {
         return false;
     }
-    return true;
+    NewFile copy = CreateNewFile(folder, backup, 0600);
+    if (copy.Fd < 0)
+        return false;
+    const bool ok = WriteAll(copy.Fd, old.data(), old.size()) && ::fsync(copy.Fd) == 0 &&
+                    NameNewFile(copy, backup);
+    Discard(copy);
+    return ok;
 }
 
 } // namespace
@@ -150,6 +184,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     const std::string target = ResolveLinks(path);
+    const std::string folder = FolderOf(target);
+    // The one name the replacement ever has besides the target; a leftover of a save that was
+    // killed between naming and renaming it is removed here.
+    const std::string staged = target + ".new";
+    struct stat leftover {};
+    if (::lstat(staged.c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode))
+        ::unlink(staged.c_str());
 
     // The save itself must be writable: a read-only save is refused even in a writable folder.
     struct stat old {};
@@ -160,39 +201,39 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
             throw EFCreateError(path, SystemErrorText(errno));
     }
 
-    const std::string folder = FolderOf(target);
-    std::string temp = target + ".XXXXXX";
-    FileHandle out(::mkstemp(temp.data()));
+    NewFile out = CreateNewFile(folder, staged, exists ? (old.st_mode & 07777) : 0644);
     if (out.Fd < 0)
         throw EFCreateError(path, SystemErrorText(errno));
-    ::fcntl(out.Fd, F_SETFD, FD_CLOEXEC);
-
-    auto fail = [&](auto error) {
-        ::close(out.Release());
-        ::unlink(temp.c_str());
-        throw error;
-    };
     if (exists) {
         ::fchmod(out.Fd, old.st_mode & 07777);
         if (::fchown(out.Fd, old.st_uid, old.st_gid) != 0) {
-            // Only an owner change that the system refuses; the content is what matters.
+            // Only an owner change the system refuses; the content is what matters.
         }
     }
-    if (!WriteAll(out.Fd, data, size) || ::fsync(out.Fd) != 0)
-        fail(EWriteError());
-    if (::close(out.Release()) != 0) {
-        ::unlink(temp.c_str());
+    if (!WriteAll(out.Fd, data, size) || ::fsync(out.Fd) != 0) {
+        Discard(out);
         throw EWriteError();
     }
-    if (exists && !KeepBackup(target, target + ".bak")) {
-        ::unlink(temp.c_str());
+    if (exists && !KeepBackup(target, target + ".bak", folder)) {
+        Discard(out);
         throw EWriteError();
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
+    if (!NameNewFile(out, staged)) {
+        const int error = errno;
+        Discard(out);
         throw EFCreateError(path, SystemErrorText(error));
     }
+    out.TempName = staged; // from here on it has a name to clean up
+    if (::rename(staged.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        Discard(out);
+        throw EFCreateError(path, SystemErrorText(error));
+    }
+    out.TempName.clear();
+    if (::close(out.Fd) != 0) {
+        // Already renamed and flushed: a late close error cannot undo the complete file.
+    }
+    out.Fd = -1;
     FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Fd >= 0)
         ::fsync(dir.Fd);

@@ -4,10 +4,13 @@
 #include "platform/Errors.h"
 #include "savefile/SaveImage.h"
 
+#include <chrono>
 #include <csignal>
+#include <random>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace savefile;
@@ -158,4 +161,71 @@ TEST_F(save_faults, full_disk) {
     EXPECT_EQ(old, ReadBytes(path));
     EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, FilesIn(mountPoint));
     ::umount(mountPoint.c_str());
+}
+
+TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
+    TempDir dir;
+    const std::string path = dir / "sg00.sav";
+    // Two large images that differ everywhere, so any mix of them is seen.
+    std::vector<uint8_t> images[2] = {std::vector<uint8_t>(16u << 20, 0x11),
+                                      std::vector<uint8_t>(16u << 20, 0x22)};
+    WriteBytes(path, images[0]);
+    platform::TMemoryStream probe;
+    probe.Assign(std::vector<uint8_t>(images[1]));
+    const auto started = std::chrono::steady_clock::now();
+    SaveImageToFile(probe, path);
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    int onDisk = 1, keptOld = 0, completedNew = 0, lost = 0, staged = 0;
+    std::mt19937 random(99);
+    const int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        const int next = 1 - onDisk;
+        int ready[2];
+        ASSERT_EQ(0, ::pipe(ready));
+        pid_t child = ::fork();
+        if (child == 0) {
+            platform::TMemoryStream image;
+            image.Assign(std::vector<uint8_t>(images[next]));
+            (void)!::write(ready[1], "r", 1); // the save starts now
+            try {
+                SaveImageToFile(image, path);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        char byte;
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(random() % (saveTime.count() * 3 / 2 + 1)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const auto bytes = ReadBytes(path);
+        if (bytes == images[onDisk]) {
+            ++keptOld;
+        } else if (bytes == images[next]) {
+            ++completedNew;
+            onDisk = next;
+        } else {
+            ++lost;
+        }
+        auto files = FilesIn(dir.Path());
+        std::erase(files, "sg00.sav.bak");
+        if (std::erase(files, "sg00.sav.new") > 0)
+            ++staged; // killed between naming the new file and renaming it: removed by the next
+                      // save
+        EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, files) << "round " << round;
+    }
+    std::cout << "killed saves: " << rounds << ", old kept " << keptOld << ", new complete "
+              << completedNew << ", lost " << lost << ", staged copy left " << staged
+              << " (one save takes " << saveTime.count() << " us)\n";
+    EXPECT_EQ(0, lost);
+    EXPECT_GT(keptOld, 0) << "no kill landed inside a save";
+    // A later save clears whatever a killed one left.
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(images[0]));
+    SaveImageToFile(image, path);
+    EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(dir.Path()));
 }
