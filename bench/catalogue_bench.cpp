@@ -78,4 +78,34 @@ BENCHMARK(BM_IndexedJoin)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PlainJoin)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // The full synthetic case once: about ten seconds on its own.
 BENCHMARK(BM_PlainJoin)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+std::string SyntheticTable() {
+    std::string names = "\xEF\xBB\xBF";
+    for (int i = 0; i < 20000; ++i) {
+        const std::string id = "itm_item_" + std::to_string(i);
+        names += id + "|物品 " + std::to_string(i) + "\r\n" + id + "_pl|物品 " + std::to_string(i) +
+                 "\r\n";
+    }
+    return names;
+}
+
+void BM_DecodeNameTable(benchmark::State& state) {
+    static const std::string bytes = SyntheticTable();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(catalogue::DecodeNameTable(bytes).Text.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void BM_ScanItemNameLines(benchmark::State& state) {
+    static const auto table = catalogue::DecodeNameTable(SyntheticTable());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(catalogue::ScanItemNameLines(table).size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(table.Text.size()));
+}
+} // namespace
+
+// Reading the synthetic module's 40,000-line name table.
+BENCHMARK(BM_DecodeNameTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanItemNameLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -29,8 +29,10 @@ std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view lin
 
 void StoreEntriesByPosition(platform::TStrings& catalogue,
                             const std::vector<std::string>& entries) {
-    for (size_t k = 0; k < entries.size(); ++k)
+    for (size_t k = 0; k < entries.size(); ++k) {
         catalogue.Put(static_cast<int>(k), entries[k]);
+        platform::YieldToMessageLoop(); // a list on screen makes each entry cost something
+    }
 }
 
 namespace {

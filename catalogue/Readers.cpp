@@ -14,22 +14,9 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Offsets of every character of an ANSI text, with the text's end as a last sentinel.
-std::vector<size_t> CharacterStarts(std::string_view text) {
-    std::vector<size_t> starts;
-    starts.reserve(text.size() + 1);
-    for (size_t i = 0; i < text.size(); i += platform::AnsiCharLength(text, i))
-        starts.push_back(i);
-    starts.push_back(text.size());
-    return starts;
-}
-
-// Characters first to last (1-based, inclusive) as a name line, cut at a NUL.
-std::string NameLine(std::string_view text, const std::vector<size_t>& starts, int64_t first,
-                     int64_t last) {
-    if (last < first)
-        return {};
-    std::string_view line = text.substr(starts[first - 1], starts[last] - starts[first - 1]);
+// A name line: the bytes from start up to the CR at end, cut at a NUL.
+std::string NameLine(std::string_view text, size_t start, size_t end) {
+    std::string_view line = text.substr(start, end - start);
     return std::string(line.substr(0, line.find('\0')));
 }
 
@@ -44,6 +31,7 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
         while (p < bytes.size() && bytes[p] != '\r' && bytes[p] != '\n')
             ++p;
         lines.emplace_back(bytes.substr(start, p - start));
+        platform::YieldToMessageLoop();
         if (p < bytes.size() && bytes[p] == '\r')
             ++p;
         if (p < bytes.size() && bytes[p] == '\n')
@@ -72,13 +60,16 @@ std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>&
 }
 
 NameTableText DecodeNameTable(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size());
+    NameTableText table;
+    std::string& text = table.Text;
+    text.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<uint8_t>(bytes[i]);
         if (lead < 0x80) {
-            units += static_cast<char16_t>(lead);
+            text += static_cast<char>(lead);
             ++i;
+            if (lead == '\n')
+                platform::YieldToMessageLoop(); // a large table takes a while to convert
             continue;
         }
         const size_t length = (lead & 0x20) ? 3 : 2;
@@ -91,14 +82,12 @@ NameTableText DecodeNameTable(std::string_view bytes) {
                 return {};
             cp = (cp << 6) | (next & 0x3F);
         }
-        units += static_cast<char16_t>(cp);
+        platform::AppendAnsi(text, static_cast<char16_t>(cp));
         i += length;
     }
-    NameTableText table;
-    table.Text = platform::Utf16ToAnsi(units);
-    table.Bound = static_cast<int64_t>(table.Text.size());
-    if (!table.Text.empty() && table.Text[0] == '?')
-        table.Text.erase(0, 1);
+    table.Bound = static_cast<int64_t>(text.size());
+    if (!text.empty() && text[0] == '?')
+        text.erase(0, 1);
     return table;
 }
 
@@ -106,20 +95,24 @@ NameTableText ReadNameTableText(const std::string& path) {
     return DecodeNameTable(AsText(platform::ReadWholeFile(path)));
 }
 
+// Positions count characters; `next` is always the byte offset of character p + 1.
 std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
     const std::string_view text = table.Text;
-    const auto starts = CharacterStarts(text);
-    const auto count = static_cast<int64_t>(starts.size() - 1);
     const int64_t bound = table.Bound - 1;
     std::vector<std::string> lines;
-    int64_t p = 0, f = 0, crCount = 0;
-    while (p < bound && p < count) {
+    int64_t p = 0, crCount = 0;
+    size_t next = 0, lineStart = 0; // lineStart: byte offset of character f + 1
+    while (p < bound && next < text.size()) {
         ++p;
-        if (text[starts[p - 1]] == '\r') {
+        const size_t at = next;
+        next += platform::AnsiCharLength(text, at);
+        if (text[at] == '\r') {
             if (++crCount % 2 == 1)
-                lines.push_back(NameLine(text, starts, f + 1, p - 1));
-            f = p;
-            p += 5;
+                lines.push_back(NameLine(text, lineStart, at));
+            lineStart = next;
+            p += 5; // the five characters after a seen CR are not looked at
+            for (int k = 0; k < 5 && next < text.size(); ++k)
+                next += platform::AnsiCharLength(text, next);
         }
         platform::YieldToMessageLoop();
     }
@@ -128,15 +121,14 @@ std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
 
 std::vector<std::string> ScanModifierNameLines(const NameTableText& table) {
     const std::string_view text = table.Text;
-    const auto starts = CharacterStarts(text);
-    const auto count = static_cast<int64_t>(starts.size() - 1);
-    const int64_t last = std::min(table.Bound - 2, count);
     std::vector<std::string> lines;
-    int64_t f = 0;
-    for (int64_t p = 1; p <= last; ++p) {
-        if (text[starts[p - 1]] == '\r') {
-            lines.push_back(NameLine(text, starts, f + 1, p - 1));
-            f = p;
+    size_t next = 0, lineStart = 0;
+    for (int64_t p = 1; p <= table.Bound - 2 && next < text.size(); ++p) {
+        const size_t at = next;
+        next += platform::AnsiCharLength(text, at);
+        if (text[at] == '\r') {
+            lines.push_back(NameLine(text, lineStart, at));
+            lineStart = next;
             platform::YieldToMessageLoop();
         }
     }

@@ -1,4 +1,5 @@
 #include "editor/Unit1.h"
+#include "platform/Ansi.h"
 #include "platform/qt/Application.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     // A write past a file size limit then fails with an error the editor reports, instead of
     // ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    platform::InitialiseCodePage();
     QApplication application(argc, argv);
     application.setApplicationName(platform::qt::ApplicationTitle());
     application.setApplicationDisplayName(QString("")); // the title bar reads "Form1" alone

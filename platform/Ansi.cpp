@@ -91,6 +91,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 } // namespace
 
+void InitialiseCodePage() {
+    Tables();
+}
+
 std::string_view TrimAnsi(std::string_view text) {
     text = TrimLeftAnsi(text);
     while (!text.empty() && IsTrimmable(text.back()))

@@ -26,6 +26,10 @@ inline bool IsTrimmable(char c) {
 std::string_view TrimAnsi(std::string_view text);
 std::string_view TrimLeftAnsi(std::string_view text);
 
+// Builds the code page's tables now rather than at the first conversion, which would then take
+// tens of milliseconds in the middle of a load.
+void InitialiseCodePage();
+
 // A UTF-16 code unit in the code page; "?" where it has none (the byte-order mark included).
 void AppendAnsi(std::string& out, char16_t unit);
 std::string Utf16ToAnsi(std::u16string_view text);

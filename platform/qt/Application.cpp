@@ -16,7 +16,10 @@ constexpr qint64 YieldIntervalMs = 8;
 
 void ProcessMessages() {
     static QElapsedTimer sinceLastRun;
-    if (Throttled && sinceLastRun.isValid() && sinceLastRun.elapsed() < YieldIntervalMs)
+    static unsigned calls = 0;
+    // The clock itself costs more than a step of the tightest loops: look at it every 64th call.
+    if (Throttled &&
+        (++calls % 64 != 0 || (sinceLastRun.isValid() && sinceLastRun.elapsed() < YieldIntervalMs)))
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     sinceLastRun.start();
