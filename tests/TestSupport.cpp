@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -56,6 +57,29 @@ std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset) {
     std::copy(pattern, pattern + 3, bytes.begin() + static_cast<long>(size - 24));
     std::copy(pattern, pattern + 3, bytes.begin() + static_cast<long>(anchorOffset));
     return bytes;
+}
+
+std::string RunInChild(const std::function<std::string()>& body, bool asNobody) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        constexpr uid_t nobody = 65534;
+        const std::string result =
+            asNobody && (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ? SkipMarker : body();
+        (void)!::write(pipeFds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(got));
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    return result;
 }
 
 std::string GameData(const std::string& relative) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 // A save image of the given size whose anchor pattern (taken 24 bytes before its end) first
 // occurs at anchorOffset; every other byte avoids the pattern.
 std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset);
+
+// Runs body in a child process and returns the text it returned. With asNobody the child first
+// drops to an unprivileged user (permission bits do not stop root); when it cannot, the result
+// is SkipMarker.
+inline const std::string SkipMarker = "SKIP: cannot drop to an unprivileged user";
+std::string RunInChild(const std::function<std::string()>& body, bool asNobody);
 
 std::string GameData(const std::string& relative);
 bool HasGameData();

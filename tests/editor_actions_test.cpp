@@ -6,9 +6,6 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace editor;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -309,33 +306,20 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
     fs::permissions(Save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(Game.Path(), fs::perms::all);
     const auto before = ReadBytes(Save);
-    int pipeFds[2];
-    ASSERT_EQ(0, ::pipe(pipeFds));
-    pid_t child = ::fork();
-    if (child == 0) {
-        std::string report;
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            report = "SKIP";
-        } else {
+    const std::string report = testing_support::RunInChild(
+        [&] {
             Actions.Button3Click();
+            std::string result;
             for (const auto& e : Window.Errors)
-                report += e + "\n";
-            report += std::to_string(Window.Messages.size());
+                result += e + "\n";
+            result += std::to_string(Window.Messages.size());
             for (auto button : {TButton::Load, TButton::Modify, TButton::Save})
-                report += Window.Enabled[button] ? "1" : "0";
-        }
-        (void)!::write(pipeFds[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, size_t(got));
-    ::close(pipeFds[0]);
-    ::waitpid(child, nullptr, 0);
-    if (report == "SKIP")
-        GTEST_SKIP() << "cannot drop to an unprivileged user";
+                result += Window.Enabled[button] ? "1" : "0";
+            return result;
+        },
+        true);
+    if (report == testing_support::SkipMarker)
+        GTEST_SKIP() << report;
     EXPECT_EQ("Cannot create file \"" + Save + "\". Permission denied\n0000", report)
         << "the error, no confirmation, and every button disabled";
     EXPECT_EQ(before, ReadBytes(Save));

@@ -23,23 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-
-// Runs a save in a child process (optionally as an unprivileged user, or under a file size
-// limit) and returns the error message it raised, "" for success, or "SKIP: ..." when the child
-// could not be set up.
+// Saves in a child process (optionally as an unprivileged user, or under a file size limit) and
+// returns the error message it raised, "" for success.
 std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& bytes, bool asNobody,
                         rlim_t sizeLimit = RLIM_INFINITY) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "SKIP: no pipe";
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::string result;
-        if (asNobody && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
-            result = "SKIP: cannot drop to an unprivileged user";
-        } else {
+    return testing_support::RunInChild(
+        [&]() -> std::string {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{sizeLimit, sizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -48,21 +37,11 @@ std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& byt
             try {
                 SaveImageToFile(image, path);
             } catch (const platform::Exception& error) {
-                result = error.what();
+                return error.what();
             }
-        }
-        (void)!::write(pipeFds[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<size_t>(got));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return message;
+            return "";
+        },
+        asNobody);
 }
 
 class save_faults : public ::testing::Test {
@@ -113,7 +92,7 @@ TEST_F(save_faults, a_link_is_followed_and_stays_a_link) {
 TEST_F(save_faults, read_only_save_in_a_writable_folder) {
     fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::string message = SaveInChild(Path, New, true);
-    if (message.rfind("SKIP", 0) == 0)
+    if (message == testing_support::SkipMarker)
         GTEST_SKIP() << message;
     EXPECT_EQ("Cannot create file \"" + Path + "\". Permission denied", message);
     ExpectOldSaveAlone(Dir.Path());
@@ -124,7 +103,7 @@ TEST_F(save_faults, read_only_folder) {
     fs::permissions(Dir.Path(),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     std::string message = SaveInChild(Path, New, true);
-    if (message.rfind("SKIP", 0) == 0)
+    if (message == testing_support::SkipMarker)
         GTEST_SKIP() << message;
     EXPECT_EQ("Cannot create file \"" + Path + "\". Permission denied", message);
     ExpectOldSaveAlone(Dir.Path());
