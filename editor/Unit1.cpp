@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
+#include <QShowEvent>
+#include <QTimer>
 
 #include "editor/MainIcon.xpm"
 
@@ -17,7 +19,10 @@ using platform::qt::TListBox;
 
 namespace {
 
-// The design's client-area size for an outer frame of 783 x 540 with the usual borders.
+// The design's outer frame; until the window system tells the frame's size, the client area is
+// sized for the usual Windows borders.
+constexpr int OuterWidth = 783;
+constexpr int OuterHeight = 540;
 constexpr int ClientWidth = 767;
 constexpr int ClientHeight = 501;
 constexpr int HorizontalExtent = 500;
@@ -103,6 +108,19 @@ void TForm1::CreateControls() {
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ListBox2, &TListBox::Clicked, this, &TForm1::ListBox2Click);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (FramePlaced)
+        return;
+    FramePlaced = true;
+    // The frame is known once the window is mapped: give the outer frame the design's size.
+    QTimer::singleShot(0, this, [this] {
+        const QSize frame = frameGeometry().size() - size();
+        resize(OuterWidth - frame.width(), OuterHeight - frame.height());
+        move(209, 179);
+    });
 }
 
 void TForm1::FormCreate() {

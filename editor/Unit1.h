@@ -56,6 +56,7 @@ class TForm1 : public QWidget, public editor::TEditorWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     platform::qt::TListBox* ListBox(editor::TList list) const;
@@ -64,6 +65,7 @@ class TForm1 : public QWidget, public editor::TEditorWindow {
     editor::EditorState EditorState;
     editor::TEditorActions Actions{EditorState, *this};
     bool Closing = false;
+    bool FramePlaced = false;
 };
 
 extern TForm1* Form1;

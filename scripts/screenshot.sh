@@ -29,5 +29,5 @@ sleep 2
 xdotool mousemove --window "$window" 30 48 click 1
 sleep 1
 mkdir -p "$(dirname "$out")"
-import -window root -crop 785x520+200+170 +repage "$out"
+import -window root -crop 783x540+209+179 +repage "$out"
 echo "screenshot: $out"
