@@ -108,4 +108,24 @@ void BM_ScanItemNameLines(benchmark::State& state) {
 // Reading the synthetic module's 40,000-line name table.
 BENCHMARK(BM_DecodeNameTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanItemNameLines)->Unit(benchmark::kMillisecond);
+
+namespace {
+// The whole assembly for the largest real module, files read each time.
+void BM_BuildCatalogues_LargestModule(benchmark::State& state) {
+    const std::string game = EDITOR_GAMEDATA_DIR;
+    if (!std::filesystem::exists(game + "/Modules/Large")) {
+        state.SkipWithError("no game data");
+        return;
+    }
+    platform::SetExecutablePathForTesting(game + "/Project1");
+    for (auto _ : state) {
+        platform::TStringList items, modifiers, working;
+        catalogue::BuildCatalogues(game + "/Savegames/Large/sg00.sav", {items, modifiers, working});
+        benchmark::DoNotOptimize(items.Count());
+    }
+    platform::SetExecutablePathForTesting("");
+}
+} // namespace
+BENCHMARK(BM_BuildCatalogues_LargestModule)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();
