@@ -187,7 +187,7 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     const std::string folder = FolderOf(target);
     // The one name the replacement ever has besides the target; a leftover of a save that was
     // killed between naming and renaming it is removed here.
-    const std::string staged = target + ".new";
+    const std::string staged = target + ".editor-new";
     struct stat leftover {};
     if (::lstat(staged.c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode))
         ::unlink(staged.c_str());

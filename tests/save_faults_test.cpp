@@ -192,7 +192,7 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
         }
         auto files = FilesIn(dir.Path());
         std::erase(files, "sg00.sav.bak");
-        if (std::erase(files, "sg00.sav.new") > 0)
+        if (std::erase(files, "sg00.sav.editor-new") > 0)
             ++staged; // killed between naming the new file and renaming it: removed by the next
                       // save
         EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, files) << "round " << round;
