@@ -2,9 +2,14 @@
 
 #include <array>
 #include <cstring>
-#include <iconv.h>
 #include <memory>
 #include <mutex>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace platform {
 
@@ -20,48 +25,82 @@ struct CodePageTables {
     std::array<char16_t, 0x10000> PairToUnicode{};
 };
 
-char16_t DecodeWith(iconv_t cd, const char* bytes, size_t length) {
-    char in[2] = {bytes[0], length > 1 ? bytes[1] : '\0'};
-    char out[8];
-    char* inPtr = in;
-    char* outPtr = out;
-    size_t inLeft = length, outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
-        return 0;
-    if (sizeof out - outLeft != 2)
-        return 0;
-    char16_t unit;
-    std::memcpy(&unit, out, 2);
-    return unit;
-}
+// One character of the code page, one or two bytes, as a UTF-16 code unit; 0 when undefined.
+class TDecoder {
+  public:
+#if defined(_WIN32)
+    bool Ready() const {
+        return true;
+    }
+    char16_t operator()(const char* bytes, size_t length) const {
+        wchar_t unit = 0;
+        if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(length),
+                                &unit, 1) != 1)
+            return 0;
+        return static_cast<char16_t>(unit);
+    }
+#else
+    TDecoder() {
+        Cd = iconv_open("UTF-16LE", "CP936");
+        if (Cd == reinterpret_cast<iconv_t>(-1))
+            Cd = iconv_open("UTF-16LE", "GBK");
+    }
+    ~TDecoder() {
+        if (Ready())
+            iconv_close(Cd);
+    }
+    TDecoder(const TDecoder&) = delete;
+    TDecoder& operator=(const TDecoder&) = delete;
+    bool Ready() const {
+        return Cd != reinterpret_cast<iconv_t>(-1);
+    }
+    char16_t operator()(const char* bytes, size_t length) const {
+        char in[2] = {bytes[0], length > 1 ? bytes[1] : '\0'};
+        char out[8];
+        char* inPtr = in;
+        char* outPtr = out;
+        size_t inLeft = length, outLeft = sizeof out;
+        iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(Cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+            return 0;
+        if (sizeof out - outLeft != 2)
+            return 0;
+        char16_t unit;
+        std::memcpy(&unit, out, 2);
+        return unit;
+    }
+
+  private:
+    iconv_t Cd;
+#endif
+};
 
 std::unique_ptr<CodePageTables> BuildTables() {
     auto tables = std::make_unique<CodePageTables>();
-    iconv_t decode = iconv_open("UTF-16LE", "CP936");
-    if (decode == reinterpret_cast<iconv_t>(-1))
-        decode = iconv_open("UTF-16LE", "GBK");
-    if (decode == reinterpret_cast<iconv_t>(-1)) {
+    const TDecoder decode;
+    if (!decode.Ready()) {
         for (int b = 0; b < 0x80; ++b)
             tables->SingleToUnicode[b] = static_cast<char16_t>(b);
     } else {
-        for (int b = 0; b < 0x100; ++b) {
-            char byte = static_cast<char>(b);
+        for (int b = 1; b < 0x100; ++b) {
+            const char byte = static_cast<char>(b);
             if (!IsAnsiLeadByte(static_cast<uint8_t>(b)))
-                tables->SingleToUnicode[b] = b == 0 ? u'\0' : DecodeWith(decode, &byte, 1);
+                tables->SingleToUnicode[b] = decode(&byte, 1);
         }
-        for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+            if (!IsAnsiLeadByte(static_cast<uint8_t>(lead)))
+                continue;
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
-                char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                tables->PairToUnicode[(lead << 8) | trail] = DecodeWith(decode, pair, 2);
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                tables->PairToUnicode[(lead << 8) | trail] = decode(pair, 2);
             }
-        iconv_close(decode);
+        }
     }
     // Where several codes decode to one character, the first (lowest) code encodes it.
     for (int b = 0xFF; b >= 0; --b)
         if (char16_t unit = tables->SingleToUnicode[b]; unit != 0 || b == 0)
             tables->FromUnicode[unit] = static_cast<uint16_t>(b);
-    for (int code = 0xFFFF; code >= 0x8100; --code)
+    for (int code = 0xFFFF; code >= 0x8000; --code)
         if (char16_t unit = tables->PairToUnicode[code]; unit != 0)
             tables->FromUnicode[unit] = static_cast<uint16_t>(code);
     tables->FromUnicode[0] = 0;

@@ -7,7 +7,8 @@
 namespace platform {
 
 // The ANSI code page: every catalogue text is a byte string in it, where a character takes one
-// or two bytes. On Linux it is CP936 (GBK), as on a Simplified-Chinese Windows.
+// or two bytes. On Linux it is CP936 (GBK), as on a Simplified-Chinese Windows; on Windows it is
+// the system's.
 
 inline bool IsAnsiLeadByte(uint8_t byte) {
     return byte >= 0x81 && byte <= 0xFE;
