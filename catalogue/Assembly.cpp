@@ -41,35 +41,37 @@ namespace {
 // open-addressing table from head to group, and the line numbers of all groups back to back.
 class THeadIndex {
   public:
-    explicit THeadIndex(const std::vector<std::string>& nameLines) {
+    explicit THeadIndex(const std::vector<std::string>& nameLines) : NameLines(nameLines) {
         const size_t count = nameLines.size();
-        Tails.resize(count);
         std::vector<uint32_t> groupOfLine(count);
         size_t capacity = 16;
-        while (capacity < count * 2)
+        while (capacity < count + count / 2)
             capacity *= 2;
         Mask = capacity - 1;
         Slots.assign(capacity, -1);
+        Groups.reserve(count);
         for (size_t i = 0; i < count; ++i) {
-            auto [head, tail] = SplitNameLine(platform::TrimAnsi(nameLines[i]));
-            Tails[i] = tail;
+            const std::string_view head = SplitNameLine(platform::TrimAnsi(nameLines[i])).first;
             groupOfLine[i] = static_cast<uint32_t>(FindOrAddGroup(head));
             platform::YieldToMessageLoop();
         }
-        GroupStart.assign(Heads.size() + 1, 0);
+        GroupStart.assign(Groups.size() + 1, 0);
         for (uint32_t group : groupOfLine)
             ++GroupStart[group + 1];
         for (size_t g = 1; g < GroupStart.size(); ++g)
             GroupStart[g] += GroupStart[g - 1];
         Lines.resize(count);
-        std::vector<uint32_t> filled(GroupStart.begin(), GroupStart.end() - 1);
-        for (size_t i = 0; i < count; ++i)
-            Lines[filled[groupOfLine[i]]++] = static_cast<uint32_t>(i);
+        // Each group is filled from its end, in descending line order, which moves every
+        // group's end back to its start; one shift then gives the starts again.
+        for (size_t i = count; i-- > 0;)
+            Lines[--GroupStart[groupOfLine[i] + 1]] = static_cast<uint32_t>(i);
+        GroupStart.erase(GroupStart.begin());
+        GroupStart.push_back(static_cast<uint32_t>(count));
     }
 
     // The first line at or after `from` whose head is `key`; -1 when there is none.
     int64_t FirstMatch(std::string_view key, uint32_t from) const {
-        const int32_t group = FindGroup(key, std::hash<std::string_view>()(key));
+        const int32_t group = FindGroup(key, Hash(key));
         if (group < 0)
             return -1;
         auto first = Lines.begin() + GroupStart[static_cast<size_t>(group)];
@@ -78,42 +80,50 @@ class THeadIndex {
         return line == last ? -1 : int64_t{*line};
     }
 
-    std::string_view Tail(int64_t line) const { return Tails[static_cast<size_t>(line)]; }
+    // Matches are few, so a matched line's tail is split out again rather than kept for all.
+    std::string_view Tail(int64_t line) const {
+        return SplitNameLine(platform::TrimAnsi(NameLines[static_cast<size_t>(line)])).second;
+    }
 
   private:
-    std::vector<std::string_view> Tails;
-    std::vector<std::string_view> Heads; // one per group
-    std::vector<size_t> HeadHashes;
+    struct Group {
+        std::string_view Head;
+        uint32_t HeadHash;
+    };
+    const std::vector<std::string>& NameLines;
+    std::vector<Group> Groups;
     std::vector<int32_t> Slots; // group number, or -1
     size_t Mask = 0;
     std::vector<uint32_t> GroupStart; // lines of group g: Lines[GroupStart[g] .. GroupStart[g + 1])
     std::vector<uint32_t> Lines;
 
-    int32_t FindGroup(std::string_view head, size_t hash) const {
+    static uint32_t Hash(std::string_view text) {
+        return static_cast<uint32_t>(std::hash<std::string_view>()(text));
+    }
+
+    // The slot that holds head's group, or the empty slot where it would go.
+    size_t SlotOf(std::string_view head, uint32_t hash) const {
         for (size_t slot = hash & Mask;; slot = (slot + 1) & Mask) {
             const int32_t group = Slots[slot];
             if (group < 0)
-                return -1;
-            if (HeadHashes[static_cast<size_t>(group)] == hash &&
-                Heads[static_cast<size_t>(group)] == head)
-                return group;
+                return slot;
+            const Group& g = Groups[static_cast<size_t>(group)];
+            if (g.HeadHash == hash && g.Head == head)
+                return slot;
         }
     }
 
+    int32_t FindGroup(std::string_view head, uint32_t hash) const {
+        return Slots[SlotOf(head, hash)];
+    }
+
     int32_t FindOrAddGroup(std::string_view head) {
-        const size_t hash = std::hash<std::string_view>()(head);
-        size_t slot = hash & Mask;
-        for (;; slot = (slot + 1) & Mask) {
-            const int32_t group = Slots[slot];
-            if (group < 0)
-                break;
-            if (HeadHashes[static_cast<size_t>(group)] == hash &&
-                Heads[static_cast<size_t>(group)] == head)
-                return group;
+        const uint32_t hash = Hash(head);
+        const size_t slot = SlotOf(head, hash);
+        if (Slots[slot] < 0) {
+            Slots[slot] = static_cast<int32_t>(Groups.size());
+            Groups.push_back({head, hash});
         }
-        Slots[slot] = static_cast<int32_t>(Heads.size());
-        Heads.push_back(head);
-        HeadHashes.push_back(hash);
         return Slots[slot];
     }
 };
