@@ -31,10 +31,6 @@ std::string SystemErrorText(int errorNumber) {
 #endif
 }
 
-} // namespace platform
-
-namespace platform {
-
 std::string WithFullStop(const std::string& message) {
     // Bytes of a multi-byte character are all above ".", as the character itself is.
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')

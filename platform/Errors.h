@@ -47,9 +47,6 @@ class EConvertError : public Exception {
 // The operating system's text for an errno value.
 std::string SystemErrorText(int errorNumber);
 
-} // namespace platform
-
-namespace platform {
 // The default error display's rule: a full stop is added when the message's last character
 // sorts after ".".
 std::string WithFullStop(const std::string& message);

@@ -7,32 +7,27 @@
 
 namespace savefile {
 
-InventorySlot SlotAt(const TInventoryBlock& block, int slot) {
-    InventorySlot record;
-    std::memcpy(record.Bytes, block.data() + (slot - 1) * SlotSize, SlotSize);
-    return record;
-}
-
 void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts,
                           TSlotTexts& modifierTexts) {
     for (int k = 1; k <= SlotCount; ++k) {
-        uint8_t* b = block.data() + (k - 1) * SlotSize;
+        InventorySlot& slot = SlotAt(block, k);
+        uint8_t* b = slot.Bytes;
         std::memset(b + 2, 0, 5);
-        if (b[1] == 0xFF && b[0] == 0xFF)
+        if (slot.IsEmptyMarker())
             b[0] = b[1] = 0;
         if (b[1] == 0xFF)
             b[1] = 0;
-        itemTexts[k] = platform::IntToStr(256 * b[1] + b[0]);
+        itemTexts[k] = platform::IntToStr(slot.ItemNumber());
         platform::YieldToMessageLoop();
     }
     for (int k = 1; k <= SlotCount; ++k)
-        modifierTexts[k] = platform::IntToStr(block[(k - 1) * SlotSize + 7]);
+        modifierTexts[k] = platform::IntToStr(SlotAt(block, k).ModifierNumber());
 }
 
 void EncodeInventoryBlock(const TSlotTexts& itemTexts, const TSlotTexts& modifierTexts,
                           TInventoryBlock& block) {
     for (int k = 1; k <= SlotCount; ++k) {
-        uint8_t* b = block.data() + (k - 1) * SlotSize;
+        uint8_t* b = SlotAt(block, k).Bytes;
         const auto m = static_cast<uint32_t>(platform::StrToInt(modifierTexts[k]));
         b[7] = static_cast<uint8_t>(m & 0xFF);
         const auto a = static_cast<uint32_t>(platform::StrToInt(itemTexts[k]));

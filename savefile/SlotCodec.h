@@ -29,7 +29,12 @@ class TSlotTexts {
     std::array<std::string, SlotCount> Texts;
 };
 
-InventorySlot SlotAt(const TInventoryBlock& block, int slot);
+static_assert(sizeof(InventorySlot) == SlotSize);
+
+// Slot 1 to 96 of a block, in place.
+inline InventorySlot& SlotAt(TInventoryBlock& block, int slot) {
+    return *reinterpret_cast<InventorySlot*>(block.data() + (slot - 1) * SlotSize);
+}
 
 // Normalises the working copy in place and fills both text arrays; yields after each slot's
 // item text.
