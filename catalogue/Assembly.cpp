@@ -11,15 +11,6 @@
 
 namespace catalogue {
 
-namespace {
-
-void FillWorkingList(platform::TStrings& working, const std::vector<std::string>& lines) {
-    working.Clear();
-    working.Assign(lines);
-}
-
-} // namespace
-
 std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view line) {
     for (size_t i = 0; i < line.size(); i += platform::AnsiCharLength(line, i))
         if (line[i] == '|')
@@ -149,30 +140,41 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& na
     }
 }
 
+// The working list holds each file's lines in turn, as the load shows them; the steps read the
+// same lines from the vector they were put from, rather than copying them back out of the list.
 TBuildResult BuildCatalogues(const std::string& savePath, TCatalogueLists lists) {
     const std::string moduleName = ModuleNameFromSavePath(savePath);
+    platform::TStrings& working = lists.WorkingList;
 
-    FillWorkingList(lists.WorkingList, ReadTextLines(ItemIdentifierListPath(moduleName)));
-    StoreEntriesByPosition(lists.ItemCatalogue,
-                           SelectIdentifierEntries(lists.WorkingList.ToVector(), true));
-    lists.WorkingList.Clear();
+    // Each stage in a block of its own, so that its lines are freed when it ends.
+    {
+        const auto itemLines = ReadTextLines(ItemIdentifierListPath(moduleName));
+        working.Assign(itemLines);
+        StoreEntriesByPosition(lists.ItemCatalogue, SelectIdentifierEntries(itemLines, true));
+        working.Clear();
+    }
 
     const auto itemTable = FindItemNameTable(moduleName);
     if (!itemTable)
         return TBuildResult::Abandoned;
-    FillWorkingList(lists.WorkingList, ScanItemNameLines(ReadNameTableText(*itemTable)));
-    JoinNames(lists.ItemCatalogue, lists.WorkingList.ToVector());
-    lists.WorkingList.Clear();
-
-    FillWorkingList(lists.WorkingList, ReadTextLines(ModifierIdentifierListPath()));
-    StoreEntriesByPosition(lists.ModifierCatalogue,
-                           SelectIdentifierEntries(lists.WorkingList.ToVector(), false));
-    lists.WorkingList.Clear();
+    {
+        const auto itemNames = ScanItemNameLines(ReadNameTableText(*itemTable));
+        working.Assign(itemNames);
+        JoinNames(lists.ItemCatalogue, itemNames);
+        working.Clear();
+    }
+    {
+        const auto modifierLines = ReadTextLines(ModifierIdentifierListPath());
+        working.Assign(modifierLines);
+        StoreEntriesByPosition(lists.ModifierCatalogue,
+                               SelectIdentifierEntries(modifierLines, false));
+        working.Clear();
+    }
 
     if (const auto modifierTable = FindModifierNameTable(moduleName)) {
-        FillWorkingList(lists.WorkingList,
-                        ScanModifierNameLines(ReadNameTableText(*modifierTable)));
-        JoinNames(lists.ModifierCatalogue, lists.WorkingList.ToVector());
+        const auto modifierNames = ScanModifierNameLines(ReadNameTableText(*modifierTable));
+        working.Assign(modifierNames);
+        JoinNames(lists.ModifierCatalogue, modifierNames);
     }
     return TBuildResult::Completed;
 }

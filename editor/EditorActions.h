@@ -37,7 +37,6 @@ class TEditorActions {
 
     // True when the window may close now; otherwise it closes once the running action ends.
     bool RequestClose();
-    bool ActionRunning() const { return Running; }
 
     // The actions themselves; they raise errors and catch none.
     void Load();

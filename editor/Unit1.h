@@ -38,8 +38,6 @@ class TForm1 : public QWidget, public editor::TEditorWindow {
     void ListBox2Click() { Actions.ListBox2Click(); }
     void Button3Click() { Actions.Button3Click(); }
 
-    const editor::EditorState& State() const { return EditorState; }
-
     // The abstract window.
     void SetListVisible(editor::TList list, bool visible) override;
     void SetLoadingLabelVisible(bool visible) override { Label4->setVisible(visible); }

@@ -97,13 +97,12 @@ std::unique_ptr<CodePageTables> BuildTables() {
         }
     }
     // Where several codes decode to one character, the first (lowest) code encodes it.
-    for (int b = 0xFF; b >= 0; --b)
-        if (char16_t unit = tables->SingleToUnicode[b]; unit != 0 || b == 0)
+    for (int b = 0xFF; b > 0; --b)
+        if (char16_t unit = tables->SingleToUnicode[b]; unit != 0)
             tables->FromUnicode[unit] = static_cast<uint16_t>(b);
     for (int code = 0xFFFF; code >= 0x8000; --code)
         if (char16_t unit = tables->PairToUnicode[code]; unit != 0)
             tables->FromUnicode[unit] = static_cast<uint16_t>(code);
-    tables->FromUnicode[0] = 0;
     tables->FromUnicode[0xFEFF] = 0; // the byte-order mark has no character of its own
     return tables;
 }
@@ -183,11 +182,9 @@ std::string AnsiToUtf8(std::string_view text) {
             i += 2;
         } else {
             unit = tables.SingleToUnicode[byte];
-            if (unit == 0 && byte != 0)
-                unit = 0xFFFD;
             i += 1;
         }
-        AppendUtf8(out, unit == 0 && byte != 0 ? 0xFFFD : unit);
+        AppendUtf8(out, unit == 0 && byte != 0 ? 0xFFFD : unit); // 0: no character here
     }
     return out;
 }

@@ -1,24 +1,19 @@
 #include "platform/Files.h"
 
 #include "platform/Errors.h"
+#include "platform/FilesShared.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-std::string& ExecutablePathOverride() {
-    static std::string path;
-    return path;
-}
 
 // Closes a descriptor on every way out.
 struct FileHandle {
@@ -29,11 +24,6 @@ struct FileHandle {
     ~FileHandle() {
         if (Fd >= 0)
             ::close(Fd);
-    }
-    int Release() {
-        int fd = Fd;
-        Fd = -1;
-        return fd;
     }
 };
 
@@ -78,8 +68,10 @@ struct NewFile {
 NewFile CreateNewFile(const std::string& folder, const std::string& fallbackName, mode_t mode) {
 #if defined(O_TMPFILE)
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd >= 0)
+    if (fd >= 0) {
+        ::fchmod(fd, mode); // exactly the old save's mode, whatever the umask
         return {fd, {}};
+    }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return {-1, {}};
 #endif
@@ -131,17 +123,13 @@ bool KeepBackup(const std::string& target, const std::string& backup, const std:
 } // namespace
 
 std::string ExecutablePath() {
-    if (!ExecutablePathOverride().empty())
-        return ExecutablePathOverride();
+    if (!detail::ExecutablePathOverride().empty())
+        return detail::ExecutablePathOverride();
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0)
         return {};
     return std::string(buffer, static_cast<size_t>(length));
-}
-
-void SetExecutablePathForTesting(const std::string& path) {
-    ExecutablePathOverride() = path;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -161,15 +149,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
         throw EFOpenError(path, SystemErrorText(EISDIR));
     if (!S_ISREG(info.st_mode))
         throw EFOpenError(path, "Not a regular file.");
-    if (info.st_size > MaxFileSize)
-        throw EFOpenError(path, "The file is 2 GiB or larger, which is more than a save can be.");
-
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<size_t>(info.st_size));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
+    std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t got = ::read(file.Fd, bytes.data() + done, bytes.size() - done);
@@ -205,7 +185,6 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     if (out.Fd < 0)
         throw EFCreateError(path, SystemErrorText(errno));
     if (exists) {
-        ::fchmod(out.Fd, old.st_mode & 07777);
         if (::fchown(out.Fd, old.st_uid, old.st_gid) != 0) {
             // Only an owner change the system refuses; the content is what matters.
         }

@@ -2,19 +2,13 @@
 #include "platform/Files.h"
 
 #include "platform/Errors.h"
+#include "platform/FilesShared.h"
 
 #include <windows.h>
-
-#include <new>
 
 namespace platform {
 
 namespace {
-
-std::string& ExecutablePathOverride() {
-    static std::string path;
-    return path;
-}
 
 std::string WindowsErrorText(DWORD error) {
     char* buffer = nullptr;
@@ -55,15 +49,11 @@ bool WriteAll(HANDLE file, const uint8_t* data, size_t size) {
 } // namespace
 
 std::string ExecutablePath() {
-    if (!ExecutablePathOverride().empty())
-        return ExecutablePathOverride();
+    if (!detail::ExecutablePathOverride().empty())
+        return detail::ExecutablePathOverride();
     char buffer[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
     return std::string(buffer, length);
-}
-
-void SetExecutablePathForTesting(const std::string& path) {
-    ExecutablePathOverride() = path;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -82,14 +72,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Value, &size))
         throw EFOpenError(path, WindowsErrorText(GetLastError()));
-    if (size.QuadPart > MaxFileSize)
-        throw EFOpenError(path, "The file is 2 GiB or larger, which is more than a save can be.");
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
+    std::vector<uint8_t> bytes = detail::FileBuffer(path, size.QuadPart);
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD got = 0;
