@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # One entry point for a newcomer and for CI:
-#   ./build.sh run [SAVE-FOLDER-OR-GAME-FOLDER]   build, lay out the demo game folder, start the editor
+#   ./build.sh run [--reset-demo | GAME-FOLDER]   build, lay out the demo game folder, start the editor
 #   ./build.sh test                               build and run every test (normal and sanitizer builds)
+#   ./build.sh deps                               install what building and testing need (Debian 12)
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev fonts-noto-cjk
-          xvfb xauth clang clang-format)
+          xvfb xauth clang clang-format g++-mingw-w64-x86-64-posix)
+
+step() { printf '\n==> %s\n' "$*"; }
 
 install_missing() {
     local missing=()
@@ -18,43 +21,71 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing packages: ${missing[*]}" >&2
-        echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+        echo "Install them as root, with one of:" >&2
+        echo "  sudo apt-get install ${missing[*]}" >&2
+        echo "  su -c 'apt-get install ${missing[*]}'" >&2
         exit 1
     fi
-    echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    step "Installing ${#missing[@]} packages (a few minutes on a fresh machine): ${missing[*]}"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        -o Dpkg::Progress-Fancy=0 "${missing[@]}"
 }
 
-configure_and_build() { # folder, extra cmake options...
+# Both commands use one configuration, so that neither rebuilds what the other built.
+configure() { # folder, extra cmake options...
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
+    step "Configuring $dir"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_WERROR=ON "$@" >/dev/null
 }
 
 case "${1:-}" in
+deps)
+    install_missing
+    ;;
 run)
     install_missing
-    configure_and_build build
-    cmake --build build --target demo_game >/dev/null
+    configure build
+    step "Building the editor"
+    cmake --build build --target Project1 make_demo_game -j"$(nproc)"
+    if [ -n "${2:-}" ] && [ "$2" != --reset-demo ]; then
+        # A real game: the editor belongs beside its Data/ and Modules/ folders.
+        game=$(cd "$2" && pwd)
+        cmake --install build --prefix "$game" >/dev/null
+        step "Starting $game/Project1"
+        exec "$game/Project1"
+    fi
     game="$here/build/demo-game"
-    echo "Demo game folder: $game"
+    if [ "${2:-}" = --reset-demo ]; then
+        build/demo/make_demo_game "$game" --reset
+    else
+        build/demo/make_demo_game "$game"
+    fi
+    cp build/editor/qt/Project1 "$game/Project1"
+    step "Demo game folder: $game"
     echo "Press 载入存档 and open $game/Savegames/Demo/sg00.sav"
+    echo "Edits are kept from run to run; './build.sh run --reset-demo' puts the demo save back."
     exec "$game/Project1"
     ;;
 test)
     install_missing
-    configure_and_build build -DEDITOR_WERROR=ON
+    configure build
+    step "Building"
+    cmake --build build -j"$(nproc)"
+    step "Testing"
     (cd build && ctest --output-on-failure -j"$(nproc)")
     if [ "${EDITOR_SKIP_SANITIZE:-0}" != 1 ]; then
         # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-        configure_and_build build-asan -DEDITOR_WERROR=ON -DEDITOR_SANITIZE=ON -DEDITOR_BENCH=OFF
+        configure build-asan -DEDITOR_SANITIZE=ON -DEDITOR_BENCH=OFF
+        step "Building with sanitizers"
+        cmake --build build-asan -j"$(nproc)"
+        step "Testing with sanitizers"
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$(nproc)")
     fi
     ;;
 *)
-    echo "usage: ./build.sh run | test" >&2
+    echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | deps" >&2
     exit 2
     ;;
 esac

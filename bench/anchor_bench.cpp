@@ -1,4 +1,5 @@
 // Anchor search throughput on a 64 MiB image beside memchr over the same buffer.
+#include "savefile/AnchorSearch.h"
 #include "savefile/SaveImage.h"
 
 #include <benchmark/benchmark.h>

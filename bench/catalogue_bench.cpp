@@ -1,4 +1,5 @@
 // Catalogue join: the indexed join beside the plain ordered comparison, in one run.
+#include "BenchSupport.h"
 #include "PlainJoin.h"
 
 #include "catalogue/Assembly.h"
@@ -28,7 +29,7 @@ JoinInput Synthetic(int entryCount, int lineCount) {
 }
 
 JoinInput LargestModule() {
-    const std::string module = std::string(EDITOR_GAMEDATA_DIR) + "/Modules/Large/";
+    const std::string module = bench_support::GameDataFolder() + "/Modules/Large/";
     JoinInput input;
     if (!std::filesystem::exists(module))
         return input;
@@ -81,13 +82,7 @@ BENCHMARK(BM_PlainJoin)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 namespace {
 std::string SyntheticTable() {
-    std::string names = "\xEF\xBB\xBF";
-    for (int i = 0; i < 20000; ++i) {
-        const std::string id = "itm_item_" + std::to_string(i);
-        names += id + "|物品 " + std::to_string(i) + "\r\n" + id + "_pl|物品 " + std::to_string(i) +
-                 "\r\n";
-    }
-    return names;
+    return bench_support::SyntheticNameTable(20000);
 }
 
 void BM_DecodeNameTable(benchmark::State& state) {
@@ -112,18 +107,17 @@ BENCHMARK(BM_ScanItemNameLines)->Unit(benchmark::kMillisecond);
 namespace {
 // The whole assembly for the largest real module, files read each time.
 void BM_BuildCatalogues_LargestModule(benchmark::State& state) {
-    const std::string game = EDITOR_GAMEDATA_DIR;
-    if (!std::filesystem::exists(game + "/Modules/Large")) {
+    const std::string game = bench_support::GameDataFolder() + "/";
+    if (!std::filesystem::exists(game + "Modules/Large")) {
         state.SkipWithError("no game data");
         return;
     }
-    platform::SetExecutablePathForTesting(game + "/Project1");
     for (auto _ : state) {
         platform::TStringList items, modifiers, working;
-        catalogue::BuildCatalogues(game + "/Savegames/Large/sg00.sav", {items, modifiers, working});
+        catalogue::BuildCatalogues(game, game + "Savegames/Large/sg00.sav",
+                                   {items, modifiers, working});
         benchmark::DoNotOptimize(items.Count());
     }
-    platform::SetExecutablePathForTesting("");
 }
 } // namespace
 BENCHMARK(BM_BuildCatalogues_LargestModule)->Unit(benchmark::kMillisecond);

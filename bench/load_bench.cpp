@@ -2,8 +2,10 @@
 // loaded state, the longest gap between ticks of a 5 ms timer meanwhile (how long the window went
 // unpainted), and the process's peak memory. Each case runs in a process of its own.
 //   load_bench [GAMEDATA-FOLDER]
+#include "BenchSupport.h"
 #include "demo/DemoGame.h"
-#include "editor/Unit1.h"
+#include "demo/SaveBuilder.h"
+#include "editor/qt/Unit1.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "savefile/SaveImage.h"
@@ -32,14 +34,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 std::string BigSave() {
-    std::string bytes(SaveSize, '\0');
-    std::mt19937 random(3);
-    for (auto& b : bytes)
-        b = static_cast<char>(random() % 0xE0);
-    const char anchor[] = "\xE5\xEA\xEF";
-    bytes.replace(SaveSize - 24, 3, anchor, 3);
-    bytes.replace(SaveSize / 2, 3, anchor, 3);
-    return bytes;
+    const auto bytes = demo::BuildSave(SaveSize, SaveSize / 2, 3);
+    return {bytes.begin(), bytes.end()};
 }
 
 // A game folder with the real Large module, or a synthetic one of 20,000 items.
@@ -52,15 +48,9 @@ fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& 
         fs::create_directories(root / "Data");
         fs::copy(gamedata / "Data" / "item_modifiers.txt", root / "Data" / "item_modifiers.txt");
     } else {
-        std::string kinds = "itemsfile version 3\r\n20000\r\n", names = "\xEF\xBB\xBF";
-        for (int i = 0; i < 20000; ++i) {
-            const std::string id = "itm_item_" + std::to_string(i);
-            kinds += " " + id + " " + id + " " + id + " 1 0 0\r\n 0\r\n0\r\n\r\n";
-            names += id + "|物品 " + std::to_string(i) + "\r\n" + id + "_pl|物品 " +
-                     std::to_string(i) + "\r\n";
-        }
-        WriteFile(module / "item_kinds1.txt", kinds);
-        WriteFile(module / "languages" / "cns" / "item_kinds.csv", names);
+        WriteFile(module / "item_kinds1.txt", bench_support::SyntheticItemKinds(20000));
+        WriteFile(module / "languages" / "cns" / "item_kinds.csv",
+                  bench_support::SyntheticNameTable(20000));
         demo::WriteDemoGame(root); // for its Data/item_modifiers.txt
         fs::copy(root / "Modules" / "Demo" / "languages" / "cns" / "item_modifiers.csv",
                  module / "languages" / "cns" / "item_modifiers.csv");
@@ -72,11 +62,10 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const fs::path root =
         fs::temp_directory_path() / ("load-bench-" + which + "-" + std::to_string(::getpid()));
     const fs::path save = LayOut(root, which, gamedata);
-    platform::SetExecutablePathForTesting((root / "Project1").string());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::InitialiseCodePage(); // as the program does at start
     QApplication application(argc, argv);
-    TForm1 form;
+    TForm1 form((root / "").string());
     form.show();
     QApplication::processEvents();
 
@@ -94,8 +83,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const double scanMs = double(scan.nsecsElapsed()) / 1e6;
     image.Clear();
 
-    platform::qt::TOpenDialog::SetNextAnswerForTesting(
-        std::optional<QString>(QString::fromStdString(save.string())));
+    platform::qt::TOpenDialog::SetNextFileNameForTesting(QString::fromStdString(save.string()));
     timer.start();
     clock.start();
     ticks.push_back(0);
@@ -124,7 +112,8 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
 } // namespace
 
 int main(int argc, char** argv) {
-    const fs::path gamedata = argc > 1 ? fs::path(argv[1]) : fs::path(EDITOR_GAMEDATA_DIR);
+    const fs::path gamedata =
+        argc > 1 ? fs::path(argv[1]) : fs::path(bench_support::GameDataFolder());
     int failures = 0;
     for (const char* which : {"real", "synthetic"}) {
         if (std::string(which) == "real" && !fs::exists(gamedata / "Modules" / "Large")) {

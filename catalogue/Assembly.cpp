@@ -30,9 +30,9 @@ namespace {
 
 // The name lines grouped by head, each group's lines in list order, in a few flat arrays: an
 // open-addressing table from head to group, and the line numbers of all groups back to back.
-class THeadIndex {
+class HeadIndex {
   public:
-    explicit THeadIndex(const std::vector<std::string>& nameLines) : NameLines(nameLines) {
+    explicit HeadIndex(const std::vector<std::string>& nameLines) : NameLines(nameLines) {
         const size_t count = nameLines.size();
         std::vector<uint32_t> groupOfLine(count);
         size_t capacity = 16;
@@ -124,7 +124,7 @@ class THeadIndex {
 void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& nameLines) {
     // An entry's next match is the first line after its last match whose head equals the
     // entry's text at that moment: the ordered comparison, without comparing every pair.
-    const THeadIndex index(nameLines);
+    const HeadIndex index(nameLines);
     const int count = catalogue.Count();
     for (int j = 0; j < count; ++j) {
         std::string entry = catalogue.Get(j);
@@ -142,21 +142,22 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& na
 
 // The working list holds each file's lines in turn, as the load shows them; the steps read the
 // same lines from the vector they were put from, rather than copying them back out of the list.
-TBuildResult BuildCatalogues(const std::string& savePath, TCatalogueLists lists) {
+BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
+                            CatalogueLists lists) {
     const std::string moduleName = ModuleNameFromSavePath(savePath);
     platform::TStrings& working = lists.WorkingList;
 
     // Each stage in a block of its own, so that its lines are freed when it ends.
     {
-        const auto itemLines = ReadTextLines(ItemIdentifierListPath(moduleName));
+        const auto itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
         working.Assign(itemLines);
         StoreEntriesByPosition(lists.ItemCatalogue, SelectIdentifierEntries(itemLines, true));
         working.Clear();
     }
 
-    const auto itemTable = FindItemNameTable(moduleName);
+    const auto itemTable = FindItemNameTable(gameFolder, moduleName);
     if (!itemTable)
-        return TBuildResult::Abandoned;
+        return BuildResult::Abandoned;
     {
         const auto itemNames = ScanItemNameLines(ReadNameTableText(*itemTable));
         working.Assign(itemNames);
@@ -164,19 +165,19 @@ TBuildResult BuildCatalogues(const std::string& savePath, TCatalogueLists lists)
         working.Clear();
     }
     {
-        const auto modifierLines = ReadTextLines(ModifierIdentifierListPath());
+        const auto modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));
         working.Assign(modifierLines);
         StoreEntriesByPosition(lists.ModifierCatalogue,
                                SelectIdentifierEntries(modifierLines, false));
         working.Clear();
     }
 
-    if (const auto modifierTable = FindModifierNameTable(moduleName)) {
+    if (const auto modifierTable = FindModifierNameTable(gameFolder, moduleName)) {
         const auto modifierNames = ScanModifierNameLines(ReadNameTableText(*modifierTable));
         working.Assign(modifierNames);
         JoinNames(lists.ModifierCatalogue, modifierNames);
     }
-    return TBuildResult::Completed;
+    return BuildResult::Completed;
 }
 
 } // namespace catalogue

@@ -9,19 +9,21 @@
 
 namespace catalogue {
 
-enum class TBuildResult { Completed, Abandoned };
+enum class BuildResult { Completed, Abandoned };
 
 // The three lists the assembly writes: the two catalogues and the working list that holds each
 // file's lines in turn.
-struct TCatalogueLists {
+struct CatalogueLists {
     platform::TStrings& ItemCatalogue;
     platform::TStrings& ModifierCatalogue;
     platform::TStrings& WorkingList;
 };
 
-// Builds both catalogues for the module the save belongs to. Abandoned when the module has no
-// item name table; file errors pass through, keeping what earlier steps stored.
-TBuildResult BuildCatalogues(const std::string& savePath, TCatalogueLists lists);
+// Builds both catalogues for the module the save belongs to, from the data files below the game
+// folder (ending in a separator). Abandoned when the module has no item name table; file errors
+// pass through, keeping what earlier steps stored.
+BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
+                            CatalogueLists lists);
 
 // Writes entry k at position k, appending past the end; entries beyond the new ones stay.
 void StoreEntriesByPosition(platform::TStrings& catalogue, const std::vector<std::string>& entries);

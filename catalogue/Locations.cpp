@@ -11,14 +11,15 @@ bool IsFolderSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-std::string ModuleFolder(const std::string& moduleName) {
-    return ExecutableFolder() + "Modules" + PathSeparator + moduleName + PathSeparator;
+std::string ModuleFolder(const std::string& gameFolder, const std::string& moduleName) {
+    return gameFolder + "Modules" + PathSeparator + moduleName + PathSeparator;
 }
 
-std::optional<std::string> FindNameTable(const std::string& moduleName, const char* fileName) {
+std::optional<std::string> FindNameTable(const std::string& gameFolder,
+                                         const std::string& moduleName, const char* fileName) {
     for (const char* language : LanguageFolders) {
-        std::string path = ModuleFolder(moduleName) + "languages" + PathSeparator + language +
-                           PathSeparator + fileName;
+        std::string path = ModuleFolder(gameFolder, moduleName) + "languages" + PathSeparator +
+                           language + PathSeparator + fileName;
         if (platform::IsRegularFile(path))
             return path;
     }
@@ -27,13 +28,16 @@ std::optional<std::string> FindNameTable(const std::string& moduleName, const ch
 
 } // namespace
 
-std::string ExecutableFolder() {
-    const std::string path = platform::ExecutablePath();
+std::string FolderOf(const std::string& path) {
     size_t cut = 0;
     for (size_t i = 0; i < path.size(); i += platform::PathCharLength(path, i))
         if (IsFolderSeparator(path[i]))
             cut = i + 1;
     return path.substr(0, cut);
+}
+
+std::string ExecutableFolder() {
+    return FolderOf(platform::ExecutablePath());
 }
 
 std::string ModuleNameFromSavePath(const std::string& savePath) {
@@ -52,20 +56,22 @@ std::string ModuleNameFromSavePath(const std::string& savePath) {
     return nameStart == std::string::npos ? std::string() : remains.substr(nameStart);
 }
 
-std::string ItemIdentifierListPath(const std::string& moduleName) {
-    return ModuleFolder(moduleName) + "item_kinds1.txt";
+std::string ItemIdentifierListPath(const std::string& gameFolder, const std::string& moduleName) {
+    return ModuleFolder(gameFolder, moduleName) + "item_kinds1.txt";
 }
 
-std::string ModifierIdentifierListPath() {
-    return ExecutableFolder() + "Data" + PathSeparator + "item_modifiers.txt";
+std::string ModifierIdentifierListPath(const std::string& gameFolder) {
+    return gameFolder + "Data" + PathSeparator + "item_modifiers.txt";
 }
 
-std::optional<std::string> FindItemNameTable(const std::string& moduleName) {
-    return FindNameTable(moduleName, "item_kinds.csv");
+std::optional<std::string> FindItemNameTable(const std::string& gameFolder,
+                                             const std::string& moduleName) {
+    return FindNameTable(gameFolder, moduleName, "item_kinds.csv");
 }
 
-std::optional<std::string> FindModifierNameTable(const std::string& moduleName) {
-    return FindNameTable(moduleName, "item_modifiers.csv");
+std::optional<std::string> FindModifierNameTable(const std::string& gameFolder,
+                                                 const std::string& moduleName) {
+    return FindNameTable(gameFolder, moduleName, "item_modifiers.csv");
 }
 
 } // namespace catalogue

@@ -1,7 +1,8 @@
 #include "demo/DemoGame.h"
 
+#include "demo/SaveBuilder.h"
+
 #include <fstream>
-#include <random>
 
 namespace demo {
 
@@ -46,27 +47,8 @@ std::vector<std::pair<int, int>> DemoSlots() {
 }
 
 std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots) {
-    std::vector<uint8_t> bytes(DemoSaveSize);
-    std::mt19937 random(2024);
-    for (auto& b : bytes)
-        b = static_cast<uint8_t>(random() % 0xE0); // never the anchor's bytes
-    const uint8_t anchor[3] = {0xE5, 0xEA, 0xEF};
-    std::copy(anchor, anchor + 3, bytes.end() - 24);
-    std::copy(anchor, anchor + 3, bytes.begin() + DemoAnchorOffset);
-    uint8_t* block = bytes.data() + DemoAnchorOffset - 856;
-    for (size_t k = 0; k < 96; ++k) {
-        uint8_t* slot = block + k * 8;
-        auto [item, modifier] = k < slots.size() ? slots[k] : std::pair<int, int>{0, 0};
-        if (item == 0) {
-            const uint8_t empty[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
-            std::copy(empty, empty + 8, slot);
-        } else {
-            const uint8_t filled[8] = {
-                static_cast<uint8_t>(item & 0xFF), static_cast<uint8_t>(item >> 8), 0, 0, 0, 0, 0,
-                static_cast<uint8_t>(modifier)};
-            std::copy(filled, filled + 8, slot);
-        }
-    }
+    auto bytes = BuildSave(DemoSaveSize, DemoAnchorOffset, 2024);
+    PutSlots(bytes, DemoAnchorOffset, slots);
     return bytes;
 }
 
@@ -77,7 +59,7 @@ void Write(const fs::path& path, const std::string& text) {
 }
 } // namespace
 
-void WriteDemoGame(const fs::path& folder) {
+void WriteDemoGame(const fs::path& folder, bool keepSave) {
     const std::string bom = "\xEF\xBB\xBF";
     std::string kinds = "itemsfile version 3\r\n" + std::to_string(DemoItems().size()) + "\r\n";
     std::string names = bom;
@@ -96,8 +78,11 @@ void WriteDemoGame(const fs::path& folder) {
     Write(folder / "Modules" / "Demo" / "item_kinds1.txt", kinds);
     Write(folder / "Modules" / "Demo" / "languages" / "cns" / "item_kinds.csv", names);
     Write(folder / "Modules" / "Demo" / "languages" / "cns" / "item_modifiers.csv", modifierNames);
+    const fs::path savePath = folder / "Savegames" / "Demo" / "sg00.sav";
+    if (keepSave && fs::exists(savePath))
+        return;
     auto save = MakeDemoSave(DemoSlots());
-    Write(folder / "Savegames" / "Demo" / "sg00.sav", std::string(save.begin(), save.end()));
+    Write(savePath, std::string(save.begin(), save.end()));
 }
 
 } // namespace demo

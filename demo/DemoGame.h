@@ -23,6 +23,8 @@ inline constexpr size_t DemoAnchorOffset = 40000;
 std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots);
 std::vector<std::pair<int, int>> DemoSlots();
 
-void WriteDemoGame(const std::filesystem::path& folder);
+// Writes the demo's data files; its save too, unless keepSave and a save is there already, so
+// that an edit made in the last run survives.
+void WriteDemoGame(const std::filesystem::path& folder, bool keepSave = false);
 
 } // namespace demo

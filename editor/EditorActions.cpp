@@ -11,26 +11,21 @@ namespace editor {
 using platform::IntToStr;
 using platform::StrToInt;
 
-TEditorActions::TEditorActions(EditorState& state, TEditorWindow& window)
-    : State(state), Window(window) {
-    platform::SetYieldHook([this] { Window.ProcessMessages(); });
-}
+EditorActions::EditorActions(EditorState& state, EditorWindow& window, std::string gameFolder)
+    : State(state), Window(window), GameFolder(std::move(gameFolder)),
+      YieldHook([this] { Window.ProcessMessages(); }) {}
 
-TEditorActions::~TEditorActions() {
-    platform::SetYieldHook(nullptr);
-}
-
-void TEditorActions::FormCreate() {
+void EditorActions::FormCreate() {
     State.SaveImage.Clear();
-    Window.SetButtonEnabled(TButton::Modify, false);
-    Window.SetButtonEnabled(TButton::Save, false);
-    Window.SetListVisible(TList::Modifiers, false);
-    Window.SetListVisible(TList::Slots, false);
-    Window.SetListVisible(TList::Items, false);
+    Window.SetButtonEnabled(ButtonId::Modify, false);
+    Window.SetButtonEnabled(ButtonId::Save, false);
+    Window.SetListVisible(ListId::Modifiers, false);
+    Window.SetListVisible(ListId::Slots, false);
+    Window.SetListVisible(ListId::Items, false);
     Window.SetLoadingLabelVisible(false);
 }
 
-void TEditorActions::Run(void (TEditorActions::*action)()) {
+void EditorActions::Run(void (EditorActions::*action)()) {
     if (Running)
         return; // a second action never starts on the state of a running one
     Running = true;
@@ -48,14 +43,14 @@ void TEditorActions::Run(void (TEditorActions::*action)()) {
     }
 }
 
-bool TEditorActions::RequestClose() {
+bool EditorActions::RequestClose() {
     if (!Running)
         return true;
     ClosePending = true;
     return false;
 }
 
-void TEditorActions::Load() {
+void EditorActions::Load() {
     std::string fileName = State.SavePath;
     if (!Window.AskForFile(fileName))
         return;
@@ -65,69 +60,72 @@ void TEditorActions::Load() {
     savefile::ReadInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
     savefile::DecodeInventoryBlock(State.InventoryBlock, State.SlotItemTexts,
                                    State.SlotModifierTexts);
-    platform::TStrings& slots = Window.List(TList::Slots);
+    // The hidden slot list is the catalogue build's working list: it holds each data file's
+    // lines in turn until the slot numbers replace them below.
+    platform::TStrings& slots = Window.List(ListId::Slots);
     const auto result = catalogue::BuildCatalogues(
-        State.SavePath, {Window.List(TList::Items), Window.List(TList::Modifiers), slots});
-    if (result == catalogue::TBuildResult::Abandoned)
+        GameFolder, State.SavePath,
+        {Window.List(ListId::Items), Window.List(ListId::Modifiers), slots});
+    if (result == catalogue::BuildResult::Abandoned)
         return;
 
     slots.Clear();
     for (int i = 0; i < savefile::SlotCount; ++i)
         slots.Put(i, IntToStr(i + 1));
 
-    Window.SetListVisible(TList::Slots, true);
-    Window.SetListVisible(TList::Items, true);
-    Window.SetListVisible(TList::Modifiers, true);
-    Window.SetButtonEnabled(TButton::Modify, true);
-    Window.SetButtonEnabled(TButton::Save, true);
-    Window.SetButtonEnabled(TButton::Load, false);
+    Window.SetListVisible(ListId::Slots, true);
+    Window.SetListVisible(ListId::Items, true);
+    Window.SetListVisible(ListId::Modifiers, true);
+    Window.SetButtonEnabled(ButtonId::Modify, true);
+    Window.SetButtonEnabled(ButtonId::Save, true);
+    Window.SetButtonEnabled(ButtonId::Load, false);
     Window.SetLoadingLabelVisible(false);
-    Window.SelectFirst(TList::Items);
-    Window.SelectFirst(TList::Modifiers);
+    Window.SelectFirst(ListId::Items);
+    Window.SelectFirst(ListId::Modifiers);
 }
 
-void TEditorActions::SelectSlot() {
-    const int i = Window.SelectedPosition(TList::Slots);
-    Window.SetBoxText(TBox::Slot, Window.List(TList::Slots).Get(i));
+void EditorActions::SelectSlot() {
+    const int i = Window.SelectedPosition(ListId::Slots);
+    Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(i));
     const int n = StrToInt(State.SlotItemTexts[i + 1]);
-    Window.SetBoxText(TBox::Item, Window.List(TList::Items).Get(n));
+    Window.SetBoxText(BoxId::Item, Window.List(ListId::Items).Get(n));
     const int m = StrToInt(State.SlotModifierTexts[i + 1]);
-    Window.SetBoxText(TBox::Modifier, Window.List(TList::Modifiers).Get(m));
+    Window.SetBoxText(BoxId::Modifier, Window.List(ListId::Modifiers).Get(m));
 }
 
-void TEditorActions::Modify() {
+void EditorActions::Modify() {
     std::string slotText, itemText, modifierText;
-    const int slot = Window.SelectedPosition(TList::Slots);
+    const int slot = Window.SelectedPosition(ListId::Slots);
     if (slot >= 0)
-        slotText = Window.List(TList::Slots).Get(slot);
-    const int p = Window.SelectedPosition(TList::Items);
-    const int q = Window.SelectedPosition(TList::Modifiers);
-    if (p >= 0 || q >= 0) {
-        const int s = StrToInt(slotText); // fails when no slot is selected
+        slotText = Window.List(ListId::Slots).Get(slot);
+    const int itemPosition = Window.SelectedPosition(ListId::Items);
+    const int modifierPosition = Window.SelectedPosition(ListId::Modifiers);
+    if (itemPosition >= 0 || modifierPosition >= 0) {
+        const int slotNumber = StrToInt(slotText); // fails when no slot is selected
         // A slot keeps only the low bits: refuse what would be saved as another item.
-        if (p > MaxStorableItem)
-            throw EEditorError("物品位置 " + IntToStr(p) + " 超出存档能保存的范围 (0 - " +
-                               IntToStr(MaxStorableItem) + ")");
-        if (q > MaxStorableModifier)
-            throw EEditorError("前缀位置 " + IntToStr(q) + " 超出存档能保存的范围 (0 - " +
-                               IntToStr(MaxStorableModifier) + ")");
-        if (p >= 0) {
-            itemText = Window.List(TList::Items).Get(p);
-            State.SlotItemTexts[s] = IntToStr(p);
+        if (itemPosition > MaxStorableItem)
+            throw EEditorError("物品位置 " + IntToStr(itemPosition) +
+                               " 超出存档能保存的范围 (0 - " + IntToStr(MaxStorableItem) + ")");
+        if (modifierPosition > MaxStorableModifier)
+            throw EEditorError("前缀位置 " + IntToStr(modifierPosition) +
+                               " 超出存档能保存的范围 (0 - " + IntToStr(MaxStorableModifier) + ")");
+        if (itemPosition >= 0) {
+            itemText = Window.List(ListId::Items).Get(itemPosition);
+            State.SlotItemTexts[slotNumber] = IntToStr(itemPosition);
         }
-        if (q >= 0) {
-            State.SlotModifierTexts[s] = IntToStr(q);
-            modifierText = Window.List(TList::Modifiers).Get(q);
+        if (modifierPosition >= 0) {
+            State.SlotModifierTexts[slotNumber] = IntToStr(modifierPosition);
+            modifierText = Window.List(ListId::Modifiers).Get(modifierPosition);
         }
     }
-    Window.SetBoxText(TBox::Slot, slotText);
-    Window.SetBoxText(TBox::Item, itemText);
-    Window.SetBoxText(TBox::Modifier, modifierText);
+    Window.SetBoxText(BoxId::Slot, slotText);
+    Window.SetBoxText(BoxId::Item, itemText);
+    Window.SetBoxText(BoxId::Modifier, modifierText);
 }
 
-void TEditorActions::Save() {
-    Window.SetButtonEnabled(TButton::Modify, false);
-    Window.SetButtonEnabled(TButton::Save, false);
+void EditorActions::Save() {
+    Window.SetButtonEnabled(ButtonId::Modify, false);
+    Window.SetButtonEnabled(ButtonId::Save, false);
     savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts,
                                    State.InventoryBlock);
     savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);

@@ -3,6 +3,9 @@
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
 #include "platform/Errors.h"
+#include "platform/Yield.h"
+
+#include <string>
 
 namespace editor {
 
@@ -18,22 +21,23 @@ class EEditorError : public platform::Exception {
 // The four user actions over the shared state and an abstract window. Only one action runs at
 // a time: input that would start another while one yields is ignored, and a close request is
 // held back until the running action has ended.
-class TEditorActions {
+class EditorActions {
   public:
-    TEditorActions(EditorState& state, TEditorWindow& window);
-    ~TEditorActions();
-    TEditorActions(const TEditorActions&) = delete;
-    TEditorActions& operator=(const TEditorActions&) = delete;
+    // The game's data files are read below gameFolder, which ends in a separator: the
+    // executable's folder in a real run.
+    EditorActions(EditorState& state, EditorWindow& window, std::string gameFolder);
+    EditorActions(const EditorActions&) = delete;
+    EditorActions& operator=(const EditorActions&) = delete;
 
     // The window's state before load.
     void FormCreate();
 
     // Entry points for the window's events: each runs its action unless one is running, and
     // shows an error that ends it in the window's error display.
-    void Button1Click() { Run(&TEditorActions::Load); }
-    void ListBox2Click() { Run(&TEditorActions::SelectSlot); }
-    void Button2Click() { Run(&TEditorActions::Modify); }
-    void Button3Click() { Run(&TEditorActions::Save); }
+    void Button1Click() { Run(&EditorActions::Load); }
+    void ListBox2Click() { Run(&EditorActions::SelectSlot); }
+    void Button2Click() { Run(&EditorActions::Modify); }
+    void Button3Click() { Run(&EditorActions::Save); }
 
     // True when the window may close now; otherwise it closes once the running action ends.
     bool RequestClose();
@@ -45,10 +49,13 @@ class TEditorActions {
     void Save();
 
   private:
-    void Run(void (TEditorActions::*action)());
+    void Run(void (EditorActions::*action)());
 
     EditorState& State;
-    TEditorWindow& Window;
+    EditorWindow& Window;
+    const std::string GameFolder;
+    // Every yield of the core runs the window's message loop while the actions exist.
+    platform::ScopedYieldHook YieldHook;
     bool Running = false;
     bool ClosePending = false;
 };

@@ -13,9 +13,9 @@ struct EditorState {
     std::string SavePath; // the name last confirmed in the file dialog
     platform::TMemoryStream SaveImage;
     int32_t AnchorOffset = 0;
-    savefile::TInventoryBlock InventoryBlock{}; // the working copy
-    savefile::TSlotTexts SlotItemTexts;
-    savefile::TSlotTexts SlotModifierTexts;
+    savefile::InventoryBlock InventoryBlock{}; // the working copy
+    savefile::SlotTexts SlotItemTexts;
+    savefile::SlotTexts SlotModifierTexts;
 };
 
 } // namespace editor

@@ -1,7 +1,9 @@
 // A save image through anchor search, block read, decode, encode and write: a second decode of
 // what the encode wrote gives the same texts, and no byte outside the block changes.
 #include "FuzzCheck.h"
+#include "PlainAnchorSearch.h"
 #include "platform/Errors.h"
+#include "savefile/AnchorSearch.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 
@@ -15,18 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const auto n = static_cast<int32_t>(size);
     const int32_t anchor = FindAnchorPattern(data, n);
-    const uint8_t* pattern = data + n - AnchorTailDistance;
-    int32_t expected = 0;
-    for (int32_t p = 0; p <= n - AnchorLength; ++p)
-        if (std::equal(pattern, pattern + AnchorLength, data + p)) {
-            expected = p;
-            break;
-        }
-    FUZZ_CHECK(anchor == expected);
+    FUZZ_CHECK(anchor == PlainAnchorSearch(data, n));
 
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(data, data + size));
-    TInventoryBlock block{};
+    InventoryBlock block{};
     try {
         ReadInventoryBlock(image, anchor, block);
     } catch (const platform::EReadError&) {
@@ -34,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(anchor >= AnchorLead);
-    TSlotTexts items, modifiers, itemsAgain, modifiersAgain;
+    SlotTexts items, modifiers, itemsAgain, modifiersAgain;
     DecodeInventoryBlock(block, items, modifiers);
     EncodeInventoryBlock(items, modifiers, block);
     WriteInventoryBlock(image, anchor, block);
@@ -43,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < size; ++i)
         if (i < start || i >= start + InventoryBlockSize)
             FUZZ_CHECK(image.Buffer()[i] == data[i]);
-    TInventoryBlock again = block;
+    InventoryBlock again = block;
     DecodeInventoryBlock(again, itemsAgain, modifiersAgain);
     for (int k = 1; k <= SlotCount; ++k) {
         FUZZ_CHECK(items[k] == itemsAgain[k]);

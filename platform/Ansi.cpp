@@ -26,7 +26,7 @@ struct CodePageTables {
 };
 
 // One character of the code page, one or two bytes, as a UTF-16 code unit; 0 when undefined.
-class TDecoder {
+class CodePageDecoder {
   public:
 #if defined(_WIN32)
     bool Ready() const {
@@ -40,17 +40,17 @@ class TDecoder {
         return static_cast<char16_t>(unit);
     }
 #else
-    TDecoder() {
+    CodePageDecoder() {
         Cd = iconv_open("UTF-16LE", "CP936");
         if (Cd == reinterpret_cast<iconv_t>(-1))
             Cd = iconv_open("UTF-16LE", "GBK");
     }
-    ~TDecoder() {
+    ~CodePageDecoder() {
         if (Ready())
             iconv_close(Cd);
     }
-    TDecoder(const TDecoder&) = delete;
-    TDecoder& operator=(const TDecoder&) = delete;
+    CodePageDecoder(const CodePageDecoder&) = delete;
+    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
     bool Ready() const {
         return Cd != reinterpret_cast<iconv_t>(-1);
     }
@@ -77,7 +77,7 @@ class TDecoder {
 
 std::unique_ptr<CodePageTables> BuildTables() {
     auto tables = std::make_unique<CodePageTables>();
-    const TDecoder decode;
+    const CodePageDecoder decode;
     if (!decode.Ready()) {
         for (int b = 0; b < 0x80; ++b)
             tables->SingleToUnicode[b] = static_cast<char16_t>(b);

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// Decimal conversion as the class library does it: optional blanks and sign, then digits that
+// Decimal conversion: optional blanks and sign, then digits that
 // fit a signed 32-bit value ("$" or "0x" for hexadecimal); anything else raises EConvertError.
 int StrToInt(const std::string& text);
 std::string IntToStr(long long value);

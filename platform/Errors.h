@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// The class library's exception family: every failure the program reports is one of these,
-// carrying the library's own message text (UTF-8).
+// The platform's exception family: every failure the program reports is one of these, each
+// with its fixed message text (UTF-8).
 class Exception : public std::runtime_error {
   public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}

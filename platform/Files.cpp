@@ -6,22 +6,7 @@
 
 namespace platform {
 
-namespace {
-std::string& Override() {
-    static std::string path;
-    return path;
-}
-} // namespace
-
-void SetExecutablePathForTesting(const std::string& path) {
-    Override() = path;
-}
-
 namespace detail {
-
-const std::string& ExecutablePathOverride() {
-    return Override();
-}
 
 std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
     if (size > MaxFileSize)

@@ -8,8 +8,6 @@ namespace platform {
 
 // Full path of the running executable (the file system's own string).
 std::string ExecutablePath();
-// Tests place the "executable" inside a fixture game folder.
-void SetExecutablePathForTesting(const std::string& path);
 
 // True only for a regular file (after following links); folders, FIFOs and devices are not.
 bool IsRegularFile(const std::string& path);

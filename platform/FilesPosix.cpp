@@ -123,8 +123,6 @@ bool KeepBackup(const std::string& target, const std::string& backup, const std:
 } // namespace
 
 std::string ExecutablePath() {
-    if (!detail::ExecutablePathOverride().empty())
-        return detail::ExecutablePathOverride();
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0)

@@ -7,9 +7,6 @@
 
 namespace platform::detail {
 
-// The executable path a test set, or "" for the real one.
-const std::string& ExecutablePathOverride();
-
 // A buffer for the whole of a file of `size` bytes: a file of 2 GiB or more is refused with
 // EFOpenError before anything is read, and a buffer that cannot be had raises EOutOfMemory.
 std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);

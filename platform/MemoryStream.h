@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// A growable byte buffer with a position, following the class library's stream rules:
+// A growable byte buffer with a position, following these stream rules:
 // any position may be set; a read must lie wholly inside the buffer; a write grows it.
 class TMemoryStream {
   public:

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// An ordered list of texts with the class library's list rules: an index outside 0 to
+// An ordered list of texts with these list rules: an index outside 0 to
 // Count() - 1 raises EListError; Put at Count() appends.
 class TStrings {
   public:

@@ -9,8 +9,12 @@ std::function<void()>& Hook() {
 }
 } // namespace
 
-void SetYieldHook(std::function<void()> hook) {
+ScopedYieldHook::ScopedYieldHook(std::function<void()> hook) : Previous(std::move(Hook())) {
     Hook() = std::move(hook);
+}
+
+ScopedYieldHook::~ScopedYieldHook() {
+    Hook() = std::move(Previous);
 }
 
 void YieldToMessageLoop() {

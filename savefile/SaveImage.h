@@ -16,21 +16,17 @@ inline constexpr int AnchorTailDistance = 24;
 inline constexpr int AnchorLead = 856;
 static_assert(InventoryBlockSize == SlotCount * SlotSize);
 
-using TInventoryBlock = std::array<uint8_t, InventoryBlockSize>;
+using InventoryBlock = std::array<uint8_t, InventoryBlockSize>;
 
 // Reads the whole file into image and returns the offset of the first occurrence of the three
 // bytes that stand 24 bytes before its end. A path naming no regular file gives 0, untouched.
 int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& image);
 
-// Offset of the first occurrence of the anchor pattern in bytes (size >= 24), by a search over
-// memory rather than one positioned read per offset.
-int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size);
-
 // Copies the block at anchorOffset - 856 one byte at a time, yielding after each byte.
 void ReadInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,
-                        TInventoryBlock& block);
+                        InventoryBlock& block);
 void WriteInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,
-                         const TInventoryBlock& block);
+                         const InventoryBlock& block);
 
 void SaveImageToFile(const platform::TMemoryStream& image, const std::string& path);
 void ReleaseSaveImage(platform::TMemoryStream& image);

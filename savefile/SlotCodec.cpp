@@ -7,8 +7,7 @@
 
 namespace savefile {
 
-void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts,
-                          TSlotTexts& modifierTexts) {
+void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts& modifierTexts) {
     for (int k = 1; k <= SlotCount; ++k) {
         InventorySlot& slot = SlotAt(block, k);
         uint8_t* b = slot.Bytes;
@@ -24,8 +23,8 @@ void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts,
         modifierTexts[k] = platform::IntToStr(SlotAt(block, k).ModifierNumber());
 }
 
-void EncodeInventoryBlock(const TSlotTexts& itemTexts, const TSlotTexts& modifierTexts,
-                          TInventoryBlock& block) {
+void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
+                          InventoryBlock& block) {
     for (int k = 1; k <= SlotCount; ++k) {
         uint8_t* b = SlotAt(block, k).Bytes;
         const auto m = static_cast<uint32_t>(platform::StrToInt(modifierTexts[k]));

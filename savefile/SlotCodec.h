@@ -18,7 +18,7 @@ struct InventorySlot {
 };
 
 // Texts indexed by slot number 1 to 96, each a plain decimal number once decoded.
-class TSlotTexts {
+class SlotTexts {
   public:
     std::string& operator[](int slot) { return Texts.at(static_cast<size_t>(slot - 1)); }
     const std::string& operator[](int slot) const {
@@ -32,16 +32,16 @@ class TSlotTexts {
 static_assert(sizeof(InventorySlot) == SlotSize);
 
 // Slot 1 to 96 of a block, in place.
-inline InventorySlot& SlotAt(TInventoryBlock& block, int slot) {
+inline InventorySlot& SlotAt(InventoryBlock& block, int slot) {
     return *reinterpret_cast<InventorySlot*>(block.data() + (slot - 1) * SlotSize);
 }
 
 // Normalises the working copy in place and fills both text arrays; yields after each slot's
 // item text.
-void DecodeInventoryBlock(TInventoryBlock& block, TSlotTexts& itemTexts, TSlotTexts& modifierTexts);
+void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts& modifierTexts);
 
 // Writes the numbers of both arrays into the working copy, keeping their low bits.
-void EncodeInventoryBlock(const TSlotTexts& itemTexts, const TSlotTexts& modifierTexts,
-                          TInventoryBlock& block);
+void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
+                          InventoryBlock& block);
 
 } // namespace savefile

@@ -2,7 +2,15 @@
 # Fails when a source file is not formatted as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang-format >/dev/null || { echo "clang-format not installed; format check skipped"; exit 0; }
+if ! command -v clang-format >/dev/null; then
+    # Under CI a missing formatter is a failure, never a silent pass.
+    if [ -n "${CI:-}" ]; then
+        echo "clang-format not installed (./build.sh deps installs it)" >&2
+        exit 1
+    fi
+    echo "clang-format not installed; format check skipped"
+    exit 0
+fi
 files=$(git ls-files '*.cpp' '*.h' '*.in')
 bad=$(for f in $files; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done)
 if [ -n "$bad" ]; then

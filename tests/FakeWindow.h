@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-class TFakeList : public platform::TStrings {
+class FakeList : public platform::TStrings {
   public:
     int Selected = -1;
     std::vector<std::string> Texts;
@@ -31,16 +31,16 @@ class TFakeList : public platform::TStrings {
     }
 };
 
-class TFakeWindow : public editor::TEditorWindow {
+class FakeWindow : public editor::EditorWindow {
   public:
-    std::map<editor::TList, TFakeList> Lists{
-        {editor::TList::Items, {}}, {editor::TList::Slots, {}}, {editor::TList::Modifiers, {}}};
-    std::map<editor::TList, bool> ListVisible;
+    std::map<editor::ListId, FakeList> Lists{
+        {editor::ListId::Items, {}}, {editor::ListId::Slots, {}}, {editor::ListId::Modifiers, {}}};
+    std::map<editor::ListId, bool> ListVisible;
     bool LoadingLabelVisible = true;
-    std::map<editor::TButton, bool> Enabled{{editor::TButton::Load, true},
-                                            {editor::TButton::Modify, true},
-                                            {editor::TButton::Save, true}};
-    std::map<editor::TBox, std::string> Boxes;
+    std::map<editor::ButtonId, bool> Enabled{{editor::ButtonId::Load, true},
+                                             {editor::ButtonId::Modify, true},
+                                             {editor::ButtonId::Save, true}};
+    std::map<editor::BoxId, std::string> Boxes;
     std::deque<std::optional<std::string>> FileAnswers; // nullopt: the user cancels
     std::vector<std::string> OfferedNames;              // what each dialog opened with
     std::vector<std::string> Messages, Errors;
@@ -48,20 +48,20 @@ class TFakeWindow : public editor::TEditorWindow {
     int Closes = 0;
     std::function<void()> DuringYield;
 
-    TFakeList& L(editor::TList list) { return Lists.at(list); }
+    FakeList& L(editor::ListId list) { return Lists.at(list); }
 
-    void SetListVisible(editor::TList list, bool visible) override { ListVisible[list] = visible; }
+    void SetListVisible(editor::ListId list, bool visible) override { ListVisible[list] = visible; }
     void SetLoadingLabelVisible(bool visible) override { LoadingLabelVisible = visible; }
-    void SetButtonEnabled(editor::TButton button, bool enabled) override {
+    void SetButtonEnabled(editor::ButtonId button, bool enabled) override {
         Enabled[button] = enabled;
     }
-    platform::TStrings& List(editor::TList list) override { return Lists.at(list); }
-    int SelectedPosition(editor::TList list) const override { return Lists.at(list).Selected; }
-    void SelectFirst(editor::TList list) override {
+    platform::TStrings& List(editor::ListId list) override { return Lists.at(list); }
+    int SelectedPosition(editor::ListId list) const override { return Lists.at(list).Selected; }
+    void SelectFirst(editor::ListId list) override {
         auto& l = Lists.at(list);
         l.Selected = l.Count() > 0 ? 0 : -1;
     }
-    void SetBoxText(editor::TBox box, const std::string& text) override { Boxes[box] = text; }
+    void SetBoxText(editor::BoxId box, const std::string& text) override { Boxes[box] = text; }
     bool AskForFile(std::string& fileName) override {
         OfferedNames.push_back(fileName);
         if (FileAnswers.empty() || !FileAnswers.front()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The join as first described: every entry against every name line, in order, with the key
+// The join in its plain form: every entry against every name line, in order, with the key
 // taken from the entry's current text at each comparison. The reference for the fast join.
 #include "catalogue/Assembly.h"
 #include "platform/Ansi.h"

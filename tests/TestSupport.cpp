@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 
+#include "demo/SaveBuilder.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,14 +51,7 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
 }
 
 std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset) {
-    std::vector<uint8_t> bytes(size);
-    std::mt19937 random(static_cast<unsigned>(size * 31 + anchorOffset));
-    for (auto& b : bytes)
-        b = static_cast<uint8_t>(random() % 200); // never 0xF0..0xF2
-    const uint8_t pattern[3] = {0xF0, 0xF1, 0xF2};
-    std::copy(pattern, pattern + 3, bytes.begin() + static_cast<long>(size - 24));
-    std::copy(pattern, pattern + 3, bytes.begin() + static_cast<long>(anchorOffset));
-    return bytes;
+    return demo::BuildSave(size, anchorOffset, static_cast<unsigned>(size * 31 + anchorOffset));
 }
 
 std::string RunInChild(const std::function<std::string()>& body, bool asNobody) {
@@ -67,8 +62,10 @@ std::string RunInChild(const std::function<std::string()>& body, bool asNobody) 
     if (child == 0) {
         ::close(pipeFds[0]);
         constexpr uid_t nobody = 65534;
+        // A normal user is unprivileged already; only root has to drop.
+        const bool drop = asNobody && ::geteuid() == 0;
         const std::string result =
-            asNobody && (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ? SkipMarker : body();
+            drop && (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ? SkipMarker : body();
         (void)!::write(pipeFds[1], result.data(), result.size());
         ::_exit(0);
     }
@@ -82,8 +79,13 @@ std::string RunInChild(const std::function<std::string()>& body, bool asNobody) 
     return result;
 }
 
+std::string GameDataFolder() {
+    const char* moved = std::getenv("EDITOR_GAMEDATA_DIR");
+    return moved != nullptr && *moved != '\0' ? moved : EDITOR_GAMEDATA_DIR;
+}
+
 std::string GameData(const std::string& relative) {
-    return (fs::path(EDITOR_GAMEDATA_DIR) / relative).string();
+    return (fs::path(GameDataFolder()) / relative).string();
 }
 
 bool HasGameData() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestConfig.h"
+#include "platform/Yield.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return Root; }
+    // The folder's path ending in the separator, as a game folder is given.
+    std::string Folder() const { return (Root / "").string(); }
     std::string operator/(const std::string& name) const { return (Root / name).string(); }
 
   private:
@@ -48,12 +51,21 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 // occurs at anchorOffset; every other byte avoids the pattern.
 std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset);
 
-// Runs body in a child process and returns the text it returned. With asNobody the child first
-// drops to an unprivileged user (permission bits do not stop root); when it cannot, the result
-// is SkipMarker.
+// Runs body in a child process and returns the text it returned. With asNobody a child of root
+// first drops to an unprivileged user (permission bits do not stop root); when it cannot, the
+// result is SkipMarker. A normal user's child runs body as it is.
 inline const std::string SkipMarker = "SKIP: cannot drop to an unprivileged user";
 std::string RunInChild(const std::function<std::string()>& body, bool asNobody);
 
+// Counts the core's yields while it exists.
+struct YieldCounter {
+    int Count = 0;
+    platform::ScopedYieldHook Hook{[this] { ++Count; }};
+};
+
+// The real game files: EDITOR_GAMEDATA_DIR from the environment, else the folder the build was
+// configured with.
+std::string GameDataFolder();
 std::string GameData(const std::string& relative);
 bool HasGameData();
 

@@ -1,4 +1,5 @@
 // Sweeps of bad input through the readers: none may crash or hang, each gives its result or error.
+#include "PlainAnchorSearch.h"
 #include "TestSupport.h"
 
 #include "catalogue/Readers.h"
@@ -14,27 +15,20 @@ using testing_support::WriteBytes;
 
 namespace {
 
-int32_t FirstOccurrence(const std::vector<uint8_t>& bytes) {
-    const auto n = static_cast<int32_t>(bytes.size());
-    for (int32_t p = 0; p <= n - 3; ++p)
-        if (std::equal(bytes.end() - 24, bytes.end() - 21, bytes.begin() + p))
-            return p;
-    return -1;
-}
-
 // What loading a file of these bytes must do: fail short files, find the first occurrence, and
 // yield a block only from offset 856 on.
 void CheckLoad(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteBytes(path, bytes);
     platform::TMemoryStream image;
-    TInventoryBlock block{};
+    InventoryBlock block{};
     if (bytes.size() < 24) {
         EXPECT_THROW_MSG(FindInventoryAnchor(path, image), platform::EReadError,
                          "Stream read error");
         return;
     }
     const int32_t anchor = FindInventoryAnchor(path, image);
-    ASSERT_EQ(FirstOccurrence(bytes), anchor) << bytes.size() << " bytes";
+    ASSERT_EQ(PlainAnchorSearch(bytes.data(), static_cast<int32_t>(bytes.size())), anchor)
+        << bytes.size() << " bytes";
     if (anchor < AnchorLead) {
         EXPECT_THROW(ReadInventoryBlock(image, anchor, block), platform::EReadError);
     } else {

@@ -94,10 +94,8 @@ class build_catalogues : public ::testing::Test {
     TempDir Game;
     TStringList Items, Modifiers, Working;
     void SetUp() override {
-        platform::SetExecutablePathForTesting(Game / "Project1");
         WriteText(Game / "Data/item_modifiers.txt", "plain Plain_%s 1.0\r\nbent Bent_%s 1.0\r\n");
     }
-    void TearDown() override { platform::SetExecutablePathForTesting(""); }
     void Module(const std::string& name, const std::string& items, const std::string* itemNames,
                 const std::string* modifierNames) {
         WriteText(Game / ("Modules/" + name + "/item_kinds1.txt"), items);
@@ -107,8 +105,8 @@ class build_catalogues : public ::testing::Test {
             WriteText(Game / ("Modules/" + name + "/languages/cns/item_modifiers.csv"),
                       *modifierNames);
     }
-    TBuildResult Build(const std::string& module) {
-        return BuildCatalogues(Game / ("Savegames/" + module + "/sg00.sav"),
+    BuildResult Build(const std::string& module) {
+        return BuildCatalogues(Game.Folder(), Game / ("Savegames/" + module + "/sg00.sav"),
                                {Items, Modifiers, Working});
     }
 };
@@ -119,7 +117,7 @@ TEST_F(build_catalogues, complete_with_both_name_tables) {
     const std::string modifierNames = "\xEF\xBB\xBF\r\nplain|Plain\r\nbent|Bent\r\n";
     Module("M", "itemsfile version 3\r\n2\r\n itm_lamp Lamp 0\r\n 0\r\n itm_cup Cup 0\r\n", &names,
            &modifierNames);
-    EXPECT_EQ(TBuildResult::Completed, Build("M"));
+    EXPECT_EQ(BuildResult::Completed, Build("M"));
     EXPECT_EQ((Lines{"itm_lamp Lamp", "itm_cup Cup"}), Items.ToVector());
     EXPECT_EQ((Lines{"plain Plain", "bent Bent"}), Modifiers.ToVector());
     EXPECT_EQ((Lines{"", "\nplain|Plain", "\nbent|Bent"}), Working.ToVector())
@@ -128,7 +126,7 @@ TEST_F(build_catalogues, complete_with_both_name_tables) {
 
 TEST_F(build_catalogues, no_item_name_table_abandons_before_the_modifiers) {
     Module("M", " itm_lamp 1\r\n itm_cup 2\r\n", nullptr, nullptr);
-    EXPECT_EQ(TBuildResult::Abandoned, Build("M"));
+    EXPECT_EQ(BuildResult::Abandoned, Build("M"));
     EXPECT_EQ((Lines{"itm_lamp ", "itm_cup "}), Items.ToVector());
     EXPECT_EQ(0, Modifiers.Count());
     EXPECT_EQ(0, Working.Count());
@@ -138,8 +136,8 @@ TEST_F(build_catalogues, second_load_after_an_abandoned_one_keeps_the_tail) {
     Module("Five", " itm_a 1\n itm_b 1\n itm_c 1\n itm_d 1\n itm_e 1\n", nullptr, nullptr);
     const std::string names = "itm_x|X\r\nitm_x_pl|Xs\r\nitm_d|D\r\nitm_d_pl|Ds\r\n\xE5\x90\x8D";
     Module("Three", " itm_x 1\n itm_y 1\n itm_z 1\n", &names, nullptr);
-    EXPECT_EQ(TBuildResult::Abandoned, Build("Five"));
-    EXPECT_EQ(TBuildResult::Completed, Build("Three"));
+    EXPECT_EQ(BuildResult::Abandoned, Build("Five"));
+    EXPECT_EQ(BuildResult::Completed, Build("Three"));
     EXPECT_EQ((Lines{"itm_x X", "itm_y ", "itm_z ", "itm_d D", "itm_e "}), Items.ToVector());
     EXPECT_EQ((Lines{"plain ", "bent "}), Modifiers.ToVector()) << "no modifier name table";
 }
@@ -164,10 +162,8 @@ TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {
 TEST_F(build_catalogues, yields_at_least_once_per_line_and_entry) {
     const std::string names = "\xEF\xBB\xBFitm_a|A\r\nitm_a_pl|As\r\n";
     Module("M", " itm_a 1\n itm_b 1\n", &names, nullptr);
-    int yields = 0;
-    platform::SetYieldHook([&] { ++yields; });
+    testing_support::YieldCounter yields;
     Build("M");
-    platform::SetYieldHook(nullptr);
     // 2 item lines + name-scan steps + 1 name line + 2 entries + 2 modifier lines.
-    EXPECT_GE(yields, 2 + 1 + 2 + 2 + 10);
+    EXPECT_GE(yields.Count, 2 + 1 + 2 + 2 + 10);
 }

@@ -48,14 +48,13 @@ class real_module : public ::testing::TestWithParam<ModuleCase> {};
 
 TEST_P(real_module, pairs_identifiers_with_their_chinese_names) {
     if (!testing_support::HasGameData())
-        GTEST_SKIP() << "no game data at " << EDITOR_GAMEDATA_DIR;
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
     const ModuleCase& c = GetParam();
-    platform::SetExecutablePathForTesting(GameData("Project1"));
     platform::TStringList items, modifiers, working;
-    auto result = BuildCatalogues(GameData(std::string("Savegames/") + c.name + "/sg00.sav"),
-                                  {items, modifiers, working});
-    platform::SetExecutablePathForTesting("");
-    ASSERT_EQ(TBuildResult::Completed, result);
+    auto result =
+        BuildCatalogues(GameData(""), GameData(std::string("Savegames/") + c.name + "/sg00.sav"),
+                        {items, modifiers, working});
+    ASSERT_EQ(BuildResult::Completed, result);
     ASSERT_EQ(c.items, items.Count());
     EXPECT_EQ(43, modifiers.Count());
     EXPECT_EQ("itm_no_item ", items.Get(0).substr(0, 12));

@@ -24,35 +24,34 @@ class editor_actions : public ::testing::Test {
   protected:
     TempDir Game;
     EditorState State;
-    TFakeWindow Window;
-    TEditorActions Actions{State, Window};
+    FakeWindow Window;
+    EditorActions Actions{State, Window, Game.Folder()};
     std::string Save = Game / "Savegames/Demo/sg00.sav";
 
     void SetUp() override {
         demo::WriteDemoGame(Game.Path());
-        platform::SetExecutablePathForTesting(Game / "Project1");
         Actions.FormCreate();
     }
-    void TearDown() override { platform::SetExecutablePathForTesting(""); }
 
     void LoadFile(const std::string& path) {
         Window.FileAnswers.push_back(path);
         Actions.Button1Click();
     }
     void SelectSlot(int slot) {
-        Window.L(TList::Slots).Selected = slot - 1;
+        Window.L(ListId::Slots).Selected = slot - 1;
         Actions.ListBox2Click();
     }
     void ExpectState(bool label, bool lists, bool load, bool modify, bool save) {
         EXPECT_EQ(label, Window.LoadingLabelVisible);
-        for (auto list : {TList::Items, TList::Slots, TList::Modifiers})
+        for (auto list : {ListId::Items, ListId::Slots, ListId::Modifiers})
             EXPECT_EQ(lists, Window.ListVisible[list]);
-        EXPECT_EQ(load, Window.Enabled[TButton::Load]);
-        EXPECT_EQ(modify, Window.Enabled[TButton::Modify]);
-        EXPECT_EQ(save, Window.Enabled[TButton::Save]);
+        EXPECT_EQ(load, Window.Enabled[ButtonId::Load]);
+        EXPECT_EQ(modify, Window.Enabled[ButtonId::Modify]);
+        EXPECT_EQ(save, Window.Enabled[ButtonId::Save]);
     }
     Lines Boxes() {
-        return {Window.Boxes[TBox::Slot], Window.Boxes[TBox::Item], Window.Boxes[TBox::Modifier]};
+        return {Window.Boxes[BoxId::Slot], Window.Boxes[BoxId::Item],
+                Window.Boxes[BoxId::Modifier]};
     }
 };
 
@@ -72,28 +71,28 @@ TEST_F(editor_actions, load_select_modify_save) {
     LoadFile(Save);
     ASSERT_EQ(Lines{}, Window.Errors);
     ExpectState(false, true, false, true, true);
-    EXPECT_EQ(96, Window.L(TList::Slots).Count());
-    EXPECT_EQ("1", Window.L(TList::Slots).Get(0));
-    EXPECT_EQ("96", Window.L(TList::Slots).Get(95));
-    EXPECT_EQ(-1, Window.L(TList::Slots).Selected);
-    EXPECT_EQ(0, Window.L(TList::Items).Selected);
-    EXPECT_EQ(0, Window.L(TList::Modifiers).Selected);
-    EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.L(TList::Items).Get(1));
-    EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.L(TList::Modifiers).Get(0));
+    EXPECT_EQ(96, Window.L(ListId::Slots).Count());
+    EXPECT_EQ("1", Window.L(ListId::Slots).Get(0));
+    EXPECT_EQ("96", Window.L(ListId::Slots).Get(95));
+    EXPECT_EQ(-1, Window.L(ListId::Slots).Selected);
+    EXPECT_EQ(0, Window.L(ListId::Items).Selected);
+    EXPECT_EQ(0, Window.L(ListId::Modifiers).Selected);
+    EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.L(ListId::Items).Get(1));
+    EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.L(ListId::Modifiers).Get(0));
     EXPECT_EQ(Lines({"", "", ""}), Boxes()) << "a load never sets the boxes";
 
     SelectSlot(2); // item 2, modifier 6
-    EXPECT_EQ((Lines{"2", Window.L(TList::Items).Get(2), Window.L(TList::Modifiers).Get(6)}),
+    EXPECT_EQ((Lines{"2", Window.L(ListId::Items).Get(2), Window.L(ListId::Modifiers).Get(6)}),
               Boxes());
-    EXPECT_EQ(0, Window.L(TList::Items).Selected) << "selecting a slot moves no list selection";
+    EXPECT_EQ(0, Window.L(ListId::Items).Selected) << "selecting a slot moves no list selection";
 
     SelectSlot(7);
-    Window.L(TList::Items).Selected = 12;
-    Window.L(TList::Modifiers).Selected = 4;
+    Window.L(ListId::Items).Selected = 12;
+    Window.L(ListId::Modifiers).Selected = 4;
     Actions.Button2Click();
     EXPECT_EQ("12", State.SlotItemTexts[7]);
     EXPECT_EQ("4", State.SlotModifierTexts[7]);
-    const Lines expected{"7", Window.L(TList::Items).Get(12), Window.L(TList::Modifiers).Get(4)};
+    const Lines expected{"7", Window.L(ListId::Items).Get(12), Window.L(ListId::Modifiers).Get(4)};
     EXPECT_EQ(expected, Boxes());
     Window.Boxes.clear();
     SelectSlot(7);
@@ -135,8 +134,8 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
     EXPECT_EQ(Lines{}, Window.Messages);
     ExpectState(true, false, true, false, false);
     const int demoItems = int(demo::DemoItems().size());
-    ASSERT_EQ(demoItems, Window.L(TList::Items).Count());
-    EXPECT_EQ("itm_long_sword ", Window.L(TList::Items).Get(1));
+    ASSERT_EQ(demoItems, Window.L(ListId::Items).Count());
+    EXPECT_EQ("itm_long_sword ", Window.L(ListId::Items).Get(1));
 
     LoadFile(second);
     EXPECT_EQ(Lines{}, Window.Errors);
@@ -144,7 +143,7 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
     EXPECT_EQ(second, State.SavePath);
     EXPECT_EQ(int32_t(demo::DemoAnchorOffset), State.AnchorOffset);
     EXPECT_EQ("2", State.SlotItemTexts[2]);
-    auto& items = Window.L(TList::Items);
+    auto& items = Window.L(ListId::Items);
     ASSERT_EQ(demoItems, items.Count());
     EXPECT_EQ((Lines{"itm_a ", "itm_b B", "itm_round_shield "}),
               Lines(items.Texts.begin(), items.Texts.begin() + 3))
@@ -190,7 +189,7 @@ TEST_F(editor_actions, load_failures) {
 
 TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     LoadFile(Save);
-    Window.Boxes = {{TBox::Slot, "s"}, {TBox::Item, "i"}, {TBox::Modifier, "m"}};
+    Window.Boxes = {{BoxId::Slot, "s"}, {BoxId::Item, "i"}, {BoxId::Modifier, "m"}};
     State.SlotItemTexts[3] = "500";
     SelectSlot(3);
     EXPECT_EQ(Lines{"List index out of bounds (500)"}, Window.Errors);
@@ -200,7 +199,7 @@ TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     State.SlotModifierTexts[3] = "77";
     SelectSlot(3);
     EXPECT_EQ("List index out of bounds (77)", Window.Errors.back());
-    EXPECT_EQ((Lines{"3", Window.L(TList::Items).Get(1), "m"}), Boxes());
+    EXPECT_EQ((Lines{"3", Window.L(ListId::Items).Get(1), "m"}), Boxes());
 }
 
 TEST_F(editor_actions, modify_for_each_combination_of_selections) {
@@ -219,10 +218,10 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
     };
     for (const auto& r : rows) {
         Window.Errors.clear();
-        Window.Boxes = {{TBox::Slot, "old"}, {TBox::Item, "old"}, {TBox::Modifier, "old"}};
-        Window.L(TList::Slots).Selected = r.slot < 0 ? -1 : r.slot - 1;
-        Window.L(TList::Items).Selected = r.item;
-        Window.L(TList::Modifiers).Selected = r.modifier;
+        Window.Boxes = {{BoxId::Slot, "old"}, {BoxId::Item, "old"}, {BoxId::Modifier, "old"}};
+        Window.L(ListId::Slots).Selected = r.slot < 0 ? -1 : r.slot - 1;
+        Window.L(ListId::Items).Selected = r.item;
+        Window.L(ListId::Modifiers).Selected = r.modifier;
         Actions.Button2Click();
         EXPECT_EQ(r.storedItem, State.SlotItemTexts[7]) << r.slot << r.item << r.modifier;
         EXPECT_EQ(r.storedModifier, State.SlotModifierTexts[7]) << r.slot << r.item << r.modifier;
@@ -233,19 +232,19 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
         }
         EXPECT_EQ(Lines{}, Window.Errors);
         EXPECT_EQ((Lines{r.slot < 0 ? "" : std::to_string(r.slot),
-                         r.item < 0 ? "" : Window.L(TList::Items).Get(r.item),
-                         r.modifier < 0 ? "" : Window.L(TList::Modifiers).Get(r.modifier)}),
+                         r.item < 0 ? "" : Window.L(ListId::Items).Get(r.item),
+                         r.modifier < 0 ? "" : Window.L(ListId::Modifiers).Get(r.modifier)}),
                   Boxes());
     }
 }
 
 TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
     LoadFile(Save);
-    auto& items = Window.L(TList::Items);
-    auto& modifiers = Window.L(TList::Modifiers);
+    auto& items = Window.L(ListId::Items);
+    auto& modifiers = Window.L(ListId::Modifiers);
     items.Texts.resize(70000, "itm_x ");
     modifiers.Texts.resize(300, "imod_x ");
-    Window.L(TList::Slots).Selected = 0;
+    Window.L(ListId::Slots).Selected = 0;
     struct Case {
         int item, modifier;
         const char* error;
@@ -313,7 +312,7 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
             for (const auto& e : Window.Errors)
                 result += e + "\n";
             result += std::to_string(Window.Messages.size());
-            for (auto button : {TButton::Load, TButton::Modify, TButton::Save})
+            for (auto button : {ButtonId::Load, ButtonId::Modify, ButtonId::Save})
                 result += Window.Enabled[button] ? "1" : "0";
             return result;
         },

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "demo/DemoGame.h"
-#include "editor/Unit1.h"
+#include "editor/qt/Unit1.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/qt/Application.h"
@@ -34,7 +34,6 @@ class main_window : public ::testing::Test {
 
     void SetUp() override {
         demo::WriteDemoGame(Game.Path());
-        platform::SetExecutablePathForTesting(Game / "Project1");
         platform::qt::SetYieldThrottle(false);
         platform::qt::SetModalHookForTesting([this](QDialog& dialog) {
             if (auto* box = qobject_cast<QMessageBox*>(&dialog))
@@ -43,7 +42,7 @@ class main_window : public ::testing::Test {
                 ++FileDialogsShown;
             return int(QDialog::Rejected);
         });
-        Form = std::make_unique<TForm1>();
+        Form = std::make_unique<TForm1>(Game.Folder());
         Form->show();
         QApplication::setActiveWindow(Form.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
@@ -52,10 +51,9 @@ class main_window : public ::testing::Test {
         Form.reset();
         platform::qt::SetModalHookForTesting(nullptr);
         platform::qt::SetYieldThrottle(true);
-        platform::SetExecutablePathForTesting("");
     }
     void Load(const std::string& path) {
-        TOpenDialog::SetNextAnswerForTesting(std::optional<QString>(QString::fromStdString(path)));
+        TOpenDialog::SetNextFileNameForTesting(QString::fromStdString(path));
         QTest::mouseClick(Form->Button1, Qt::LeftButton);
     }
     void ClickEntry(platform::qt::TListBox* list, int row) {

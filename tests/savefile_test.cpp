@@ -1,7 +1,9 @@
+#include "PlainAnchorSearch.h"
 #include "TestSupport.h"
 
 #include "platform/Errors.h"
 #include "platform/Yield.h"
+#include "savefile/AnchorSearch.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 
@@ -13,6 +15,7 @@ using platform::TMemoryStream;
 using testing_support::MakeSave;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
+using testing_support::YieldCounter;
 
 namespace {
 
@@ -29,14 +32,6 @@ std::vector<uint8_t> Hex(const char* text) {
     return bytes;
 }
 
-struct YieldCounter {
-    int Count = 0;
-    YieldCounter() {
-        platform::SetYieldHook([this] { ++Count; });
-    }
-    ~YieldCounter() { platform::SetYieldHook(nullptr); }
-};
-
 } // namespace
 
 TEST(slot_codec, decode_and_encode_each_slot_pattern) {
@@ -52,12 +47,12 @@ TEST(slot_codec, decode_and_encode_each_slot_pattern) {
         {"FF FE 01 02 03 04 05 FF", "65279", "255", "FF FE 00 00 00 00 00 FF"},
     };
     // Every row in every slot position: the rows cycle through the block.
-    TInventoryBlock block{};
+    InventoryBlock block{};
     for (int k = 1; k <= SlotCount; ++k) {
         auto bytes = Hex(rows[(k - 1) % std::size(rows)].load);
         std::copy(bytes.begin(), bytes.end(), block.begin() + (k - 1) * SlotSize);
     }
-    TSlotTexts items, modifiers;
+    SlotTexts items, modifiers;
     DecodeInventoryBlock(block, items, modifiers);
     EncodeInventoryBlock(items, modifiers, block);
     for (int k = 1; k <= SlotCount; ++k) {
@@ -80,8 +75,8 @@ TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
         {"65536", "0", "FF FF FF FF 00 00 00 00"}, {"65537", "1", "01 00 00 00 00 00 00 01"},
     };
     for (const auto& c : cases) {
-        TInventoryBlock block{};
-        TSlotTexts items, modifiers;
+        InventoryBlock block{};
+        SlotTexts items, modifiers;
         for (int k = 1; k <= SlotCount; ++k)
             items[k] = modifiers[k] = "1";
         items[1] = c.item;
@@ -92,16 +87,16 @@ TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
             << c.item << "/" << c.modifier;
     }
     // 255 written as FF 00 reads back as 255.
-    TInventoryBlock block{};
+    InventoryBlock block{};
     block[0] = 0xFF;
-    TSlotTexts items, modifiers;
+    SlotTexts items, modifiers;
     DecodeInventoryBlock(block, items, modifiers);
     EXPECT_EQ("255", items[1]);
 }
 
 TEST(slot_codec, decode_yields_once_per_slot_and_encode_never) {
-    TInventoryBlock block{};
-    TSlotTexts items, modifiers;
+    InventoryBlock block{};
+    SlotTexts items, modifiers;
     YieldCounter yields;
     DecodeInventoryBlock(block, items, modifiers);
     EXPECT_EQ(96, yields.Count);
@@ -110,8 +105,8 @@ TEST(slot_codec, decode_yields_once_per_slot_and_encode_never) {
 }
 
 TEST(slot_codec, encode_rejects_a_text_that_is_no_number) {
-    TInventoryBlock block{};
-    TSlotTexts items, modifiers; // empty before any decode
+    InventoryBlock block{};
+    SlotTexts items, modifiers; // empty before any decode
     EXPECT_THROW_MSG(EncodeInventoryBlock(items, modifiers, block), platform::EConvertError,
                      "'' is not a valid integer value");
 }
@@ -140,7 +135,7 @@ TEST_F(anchor, files_below_880_bytes_give_no_block) {
         auto bytes = MakeSave(size, size - 24);
         int32_t offset = FindInventoryAnchor(Put(bytes), Image);
         EXPECT_EQ(int32_t(size - 24), offset);
-        TInventoryBlock block;
+        InventoryBlock block;
         block.fill(0xAB);
         EXPECT_THROW_MSG(ReadInventoryBlock(Image, offset, block), EReadError, "Stream read error");
         EXPECT_EQ(0xAB, block[0]) << "the working copy keeps its content";
@@ -156,7 +151,7 @@ TEST_F(anchor, first_occurrence_wins) {
         auto bytes = MakeSave(c.size, c.at);
         int32_t offset = FindInventoryAnchor(Put(bytes), Image);
         EXPECT_EQ(int32_t(c.at), offset);
-        TInventoryBlock block{};
+        InventoryBlock block{};
         if (c.blockStart < 0) {
             EXPECT_THROW(ReadInventoryBlock(Image, offset, block), EReadError);
             continue;
@@ -180,7 +175,7 @@ TEST_F(anchor, no_file_gives_zero_and_leaves_the_image) {
          {Dir / "missing.sav", Dir / "folder.sav", std::string("/dev/zero")}) {
         EXPECT_EQ(0, FindInventoryAnchor(path, Image));
         EXPECT_EQ(2, Image.Size());
-        TInventoryBlock block{};
+        InventoryBlock block{};
         EXPECT_THROW(ReadInventoryBlock(Image, 0, block), EReadError);
     }
 }
@@ -193,14 +188,8 @@ TEST(anchor_search, equals_the_per_offset_scan) {
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         for (auto& b : bytes)
             b = static_cast<uint8_t>(random() % alphabet);
-        const uint8_t* pattern = bytes.data() + size - 24;
-        int32_t expected = 0;
-        for (int32_t p = 0; p <= size - 3; ++p)
-            if (std::equal(pattern, pattern + 3, bytes.data() + p)) {
-                expected = p;
-                break;
-            }
-        ASSERT_EQ(expected, FindAnchorPattern(bytes.data(), size)) << "round " << round;
+        ASSERT_EQ(PlainAnchorSearch(bytes.data(), size), FindAnchorPattern(bytes.data(), size))
+            << "round " << round;
     }
 }
 
@@ -208,7 +197,7 @@ TEST(block_copy, read_and_write_touch_only_the_block_and_yield_per_byte) {
     auto bytes = MakeSave(4000, 2000);
     TMemoryStream image;
     image.Assign(std::vector<uint8_t>(bytes));
-    TInventoryBlock block{};
+    InventoryBlock block{};
     YieldCounter yields;
     ReadInventoryBlock(image, 2000, block);
     EXPECT_EQ(768, yields.Count);
@@ -224,7 +213,7 @@ TEST(block_copy, read_and_write_touch_only_the_block_and_yield_per_byte) {
 
 TEST(real_saves, load_and_save_without_edits_changes_nothing_outside_the_block) {
     if (!testing_support::HasGameData())
-        GTEST_SKIP() << "no game data at " << EDITOR_GAMEDATA_DIR;
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
     TempDir dir;
     for (const char* name : {"sg00.sav", "sg01.sav", "sg02.sav", "sg03.sav"}) {
         auto original =
@@ -234,8 +223,8 @@ TEST(real_saves, load_and_save_without_edits_changes_nothing_outside_the_block) 
         TMemoryStream image;
         int32_t anchorOffset = FindInventoryAnchor(path, image);
         ASSERT_GE(anchorOffset, AnchorLead) << name;
-        TInventoryBlock block{};
-        TSlotTexts items, modifiers;
+        InventoryBlock block{};
+        SlotTexts items, modifiers;
         ReadInventoryBlock(image, anchorOffset, block);
         DecodeInventoryBlock(block, items, modifiers);
         EncodeInventoryBlock(items, modifiers, block);

@@ -29,8 +29,12 @@ void SetYieldThrottle(bool throttled) {
     Throttled = throttled;
 }
 
-QString ApplicationTitle() {
+QString DefaultTitle() {
     return QString::fromStdString(DefaultApplicationTitle(ExecutablePath()));
+}
+
+QString ApplicationTitle() {
+    return QCoreApplication::applicationName();
 }
 
 QFont WindowFont() {

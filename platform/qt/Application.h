@@ -12,10 +12,13 @@ void ProcessMessages();
 // Runs the loop on every call; for a test that must see each yield act.
 void SetYieldThrottle(bool throttled);
 
-// The application title by the platform's default rule, from the running executable.
+// The application title by the platform's default rule, from the running executable; the
+// program makes it the application's name at start.
+QString DefaultTitle();
+// The application's name, which titles the message boxes.
 QString ApplicationTitle();
 
-// Stand-ins for the design's fonts that draw Chinese on a machine set up by the build.
+// Stand-ins for the window's fonts that draw Chinese on a machine set up by the build.
 QFont WindowFont();            // "MS Sans Serif", 11 px
 QFont SongFont(int pixelSize); // "宋体"
 

@@ -9,21 +9,29 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 namespace platform::qt {
 
 namespace {
-TModalHook& Hook() {
-    static TModalHook hook;
+ModalHook& Hook() {
+    static ModalHook hook;
     return hook;
 }
-std::optional<std::optional<QString>>& NextAnswer() {
-    static std::optional<std::optional<QString>> answer;
+// A test's answer for the next file dialog.
+struct NextAnswer {
+    bool Given = false;
+    bool Cancelled = false;
+    QString FileName;
+};
+NextAnswer& Next() {
+    static NextAnswer answer;
     return answer;
 }
 
 // Ctrl+C puts the box on the clipboard in the form the Windows message box uses, so that a user
 // can paste an error into a report.
-class TMessageBox : public QMessageBox {
+class CopyableMessageBox : public QMessageBox {
   public:
     using QMessageBox::QMessageBox;
 
@@ -44,7 +52,8 @@ class TMessageBox : public QMessageBox {
 };
 
 std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text) {
-    auto box = std::make_unique<TMessageBox>(icon, ApplicationTitle(), text, QMessageBox::NoButton);
+    auto box =
+        std::make_unique<CopyableMessageBox>(icon, ApplicationTitle(), text, QMessageBox::NoButton);
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
@@ -54,7 +63,7 @@ std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text
 }
 } // namespace
 
-void SetModalHookForTesting(TModalHook hook) {
+void SetModalHookForTesting(ModalHook hook) {
     Hook() = std::move(hook);
 }
 
@@ -105,12 +114,11 @@ std::unique_ptr<QFileDialog> TOpenDialog::MakeDialog(QWidget* parent) const {
 }
 
 bool TOpenDialog::Execute(QWidget* parent) {
-    if (NextAnswer()) {
-        auto answer = *NextAnswer();
-        NextAnswer().reset();
-        if (!answer)
+    if (Next().Given) {
+        const NextAnswer answer = std::exchange(Next(), {});
+        if (answer.Cancelled)
             return false;
-        FileName = *answer;
+        FileName = answer.FileName;
         return true;
     }
     auto dialog = MakeDialog(parent);
@@ -120,8 +128,12 @@ bool TOpenDialog::Execute(QWidget* parent) {
     return true;
 }
 
-void TOpenDialog::SetNextAnswerForTesting(std::optional<std::optional<QString>> answer) {
-    NextAnswer() = std::move(answer);
+void TOpenDialog::SetNextFileNameForTesting(const QString& fileName) {
+    Next() = {true, false, fileName};
+}
+
+void TOpenDialog::SetNextCancelForTesting() {
+    Next() = {true, true, {}};
 }
 
 } // namespace platform::qt

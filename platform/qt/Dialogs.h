@@ -6,13 +6,12 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace platform::qt {
 
 // Every modal box is run through here, so that a test can answer it instead of waiting on it.
-using TModalHook = std::function<int(QDialog&)>;
-void SetModalHookForTesting(TModalHook hook);
+using ModalHook = std::function<int(QDialog&)>;
+void SetModalHookForTesting(ModalHook hook);
 int ExecModal(QDialog& dialog);
 
 // The confirmation: no icon, the application title, its text and one "OK" that Enter and Esc
@@ -33,8 +32,10 @@ class TOpenDialog {
     bool Execute(QWidget* parent);
     std::unique_ptr<QFileDialog> MakeDialog(QWidget* parent) const;
 
-    // The answer of the next Execute, instead of showing the dialog (nullopt: cancelled).
-    static void SetNextAnswerForTesting(std::optional<std::optional<QString>> answer);
+    // The next Execute answers at once instead of showing the dialog: confirmed with a name,
+    // or cancelled.
+    static void SetNextFileNameForTesting(const QString& fileName);
+    static void SetNextCancelForTesting();
 };
 
 } // namespace platform::qt

@@ -14,9 +14,9 @@ constexpr qint64 TypeAheadResetMs = 500;
 }
 
 // Shows the box's entries; converts a text for the screen only when it is drawn.
-class TListBox::TModel : public QAbstractListModel {
+class TListBox::EntryModel : public QAbstractListModel {
   public:
-    explicit TModel(TListBox& box) : QAbstractListModel(&box), Box(box) {}
+    explicit EntryModel(TListBox& box) : QAbstractListModel(&box), Box(box) {}
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : Box.Count();
     }
@@ -53,7 +53,7 @@ class TListBox::TModel : public QAbstractListModel {
     TListBox& Box;
 };
 
-TListBox::TListBox(QWidget* parent) : QListView(parent), Model(new TModel(*this)) {
+TListBox::TListBox(QWidget* parent) : QListView(parent), Model(new EntryModel(*this)) {
     setModel(Model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

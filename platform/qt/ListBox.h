@@ -11,7 +11,7 @@
 
 namespace platform::qt {
 
-// The class library's list box: one selection, entries in the order they are put, a fixed entry
+// A list box: one selection, entries in the order they are put, a fixed entry
 // height, a horizontal scroll extent, type-ahead, and a click event for every selection the user
 // makes and none the program makes. Its entries are held as the core's own bytes, so a text put
 // in comes back unchanged.
@@ -42,8 +42,8 @@ class TListBox : public QListView, public platform::TStrings {
     void updateGeometries() override;
 
   private:
-    class TModel;
-    TModel* Model;
+    class EntryModel;
+    EntryModel* Model;
     std::vector<std::string> Entries;
     int HorizontalExtent = 0;
     int EntryHeight = 13;

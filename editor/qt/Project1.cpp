@@ -1,4 +1,4 @@
-#include "editor/Unit1.h"
+#include "editor/qt/Unit1.h"
 #include "platform/Ansi.h"
 #include "platform/qt/Application.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     platform::InitialiseCodePage();
     QApplication application(argc, argv);
-    application.setApplicationName(platform::qt::ApplicationTitle());
+    application.setApplicationName(platform::qt::DefaultTitle());
     application.setApplicationDisplayName(QString("")); // the title bar reads "Form1" alone
     application.setWindowIcon(MainIcon());
     TForm1 form;

@@ -1,4 +1,4 @@
-#include "editor/Unit1.h"
+#include "editor/qt/Unit1.h"
 
 #include "platform/qt/Application.h"
 
@@ -8,18 +8,19 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "editor/MainIcon.xpm"
+#include "editor/qt/MainIcon.xpm"
 
+// The program's one window under its conventional name; nothing reads it, the handlers use `this`.
 TForm1* Form1 = nullptr;
 
-using editor::TBox;
-using editor::TButton;
-using editor::TList;
+using editor::BoxId;
+using editor::ButtonId;
+using editor::ListId;
 using platform::qt::TListBox;
 
 namespace {
 
-// The design's outer frame; until the window system tells the frame's size, the client area is
+// The window's outer frame; until the window system tells the frame's size, the client area is
 // sized for the usual Windows borders.
 constexpr int OuterWidth = 783;
 constexpr int OuterHeight = 540;
@@ -45,7 +46,8 @@ QIcon MainIcon() {
     return QIcon(QPixmap(MainIconXpm));
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(std::string gameFolder, QWidget* parent)
+    : QWidget(parent), Actions(EditorState, *this, std::move(gameFolder)) {
     CreateControls();
     FormCreate();
 }
@@ -72,7 +74,7 @@ void TForm1::CreateControls() {
     ListBox1->setObjectName("ListBox1");
     ListBox2 = makeList(16, 41, platform::qt::WindowFont());
     ListBox2->setObjectName("ListBox2");
-    ListBox2->hide(); // hidden in the design
+    ListBox2->hide(); // shown only once a load completes
     Button1 = Place(new QPushButton(QString::fromUtf8("载入存档"), this), 648, 456, 113, 41);
     Button1->setObjectName("Button1");
     Button2 = Place(new QPushButton(QString::fromUtf8("修改"), this), 504, 448, 97, 49);
@@ -115,7 +117,7 @@ void TForm1::showEvent(QShowEvent* event) {
     if (FramePlaced)
         return;
     FramePlaced = true;
-    // The frame is known once the window is mapped: give the outer frame the design's size.
+    // The frame is known once the window is mapped: give the outer frame its fixed size.
     QTimer::singleShot(0, this, [this] {
         const QSize frame = frameGeometry().size() - size();
         resize(OuterWidth - frame.width(), OuterHeight - frame.height());
@@ -129,35 +131,35 @@ void TForm1::FormCreate() {
         list->SetHorizontalExtent(HorizontalExtent);
 }
 
-TListBox* TForm1::ListBox(TList list) const {
+TListBox* TForm1::ListBox(ListId list) const {
     switch (list) {
-    case TList::Items:
+    case ListId::Items:
         return ListBox1;
-    case TList::Slots:
+    case ListId::Slots:
         return ListBox2;
-    case TList::Modifiers:
+    case ListId::Modifiers:
         return ListBox3;
     }
     return ListBox1;
 }
 
-void TForm1::SetListVisible(TList list, bool visible) {
+void TForm1::SetListVisible(ListId list, bool visible) {
     ListBox(list)->setVisible(visible);
 }
 
-void TForm1::SetButtonEnabled(TButton button, bool enabled) {
-    QPushButton* target = button == TButton::Load     ? Button1
-                          : button == TButton::Modify ? Button2
-                                                      : Button3;
+void TForm1::SetButtonEnabled(ButtonId button, bool enabled) {
+    QPushButton* target = button == ButtonId::Load     ? Button1
+                          : button == ButtonId::Modify ? Button2
+                                                       : Button3;
     target->setEnabled(enabled);
 }
 
-int TForm1::SelectedPosition(TList list) const {
+int TForm1::SelectedPosition(ListId list) const {
     return ListBox(list)->SelectedPosition();
 }
 
-void TForm1::SetBoxText(TBox box, const std::string& text) {
-    QLineEdit* target = box == TBox::Slot ? Edit1 : box == TBox::Item ? Edit2 : Edit3;
+void TForm1::SetBoxText(BoxId box, const std::string& text) {
+    QLineEdit* target = box == BoxId::Slot ? Edit1 : box == BoxId::Item ? Edit2 : Edit3;
     target->setText(platform::qt::FromAnsi(text));
     target->setCursorPosition(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Locations.h"
 #include "editor/EditorActions.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
@@ -11,10 +12,12 @@
 #include <QPushButton>
 #include <QWidget>
 
-// The editor's one window: its controls as designed, its handlers the four actions.
-class TForm1 : public QWidget, public editor::TEditorWindow {
+// The editor's one window: its controls at fixed places, its handlers the four actions.
+class TForm1 : public QWidget, public editor::EditorWindow {
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Data files are read below gameFolder (ending in a separator).
+    explicit TForm1(std::string gameFolder = catalogue::ExecutableFolder(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     platform::qt::TListBox* ListBox1; // items
@@ -39,13 +42,13 @@ class TForm1 : public QWidget, public editor::TEditorWindow {
     void Button3Click() { Actions.Button3Click(); }
 
     // The abstract window.
-    void SetListVisible(editor::TList list, bool visible) override;
+    void SetListVisible(editor::ListId list, bool visible) override;
     void SetLoadingLabelVisible(bool visible) override { Label4->setVisible(visible); }
-    void SetButtonEnabled(editor::TButton button, bool enabled) override;
-    platform::TStrings& List(editor::TList list) override { return *ListBox(list); }
-    int SelectedPosition(editor::TList list) const override;
-    void SelectFirst(editor::TList list) override { ListBox(list)->SelectPosition(0); }
-    void SetBoxText(editor::TBox box, const std::string& text) override;
+    void SetButtonEnabled(editor::ButtonId button, bool enabled) override;
+    platform::TStrings& List(editor::ListId list) override { return *ListBox(list); }
+    int SelectedPosition(editor::ListId list) const override;
+    void SelectFirst(editor::ListId list) override { ListBox(list)->SelectPosition(0); }
+    void SetBoxText(editor::BoxId box, const std::string& text) override;
     bool AskForFile(std::string& fileName) override;
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& message) override;
@@ -57,11 +60,11 @@ class TForm1 : public QWidget, public editor::TEditorWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
-    platform::qt::TListBox* ListBox(editor::TList list) const;
+    platform::qt::TListBox* ListBox(editor::ListId list) const;
     void CreateControls();
 
     editor::EditorState EditorState;
-    editor::TEditorActions Actions{EditorState, *this};
+    editor::EditorActions Actions;
     bool Closing = false;
     bool FramePlaced = false;
 };

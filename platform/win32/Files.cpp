@@ -49,8 +49,6 @@ bool WriteAll(HANDLE file, const uint8_t* data, size_t size) {
 } // namespace
 
 std::string ExecutablePath() {
-    if (!detail::ExecutablePathOverride().empty())
-        return detail::ExecutablePathOverride();
     char buffer[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
     return std::string(buffer, length);
