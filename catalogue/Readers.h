@@ -27,9 +27,12 @@ struct NameTableText {
 NameTableText DecodeNameTable(std::string_view bytes);
 NameTableText ReadNameTableText(const std::string& path);
 
-// Every odd CR-ended line, skipping five characters after each CR seen; yields every step.
+// Both scans stop by the table's Bound, the length of the converted text before its leading "?"
+// was removed, so that the last characters of the text are never looked at.
+// Every odd CR-ended line among the first Bound - 1 characters, skipping five characters after
+// each CR seen; yields every step.
 std::vector<std::string> ScanItemNameLines(const NameTableText& table);
-// Every CR-ended line within the bound B - 2; yields after every line produced.
+// Every CR-ended line among the first Bound - 2 characters; yields after every line produced.
 std::vector<std::string> ScanModifierNameLines(const NameTableText& table);
 
 } // namespace catalogue
