@@ -2,6 +2,7 @@
 
 #include "catalogue/Assembly.h"
 #include "platform/Convert.h"
+#include "platform/Files.h"
 #include "platform/Yield.h"
 
 #include <new>
@@ -55,7 +56,8 @@ void EditorActions::Load() {
     if (!Window.AskForFile(fileName))
         return;
     State.SavePath = fileName;
-    State.AnchorOffset = savefile::FindInventoryAnchor(State.SavePath, State.SaveImage);
+    State.AnchorOffset =
+        savefile::FindInventoryAnchor(State.SavePath, State.SaveImage, &State.LoadedFile);
     Window.SetLoadingLabelVisible(true);
     savefile::ReadInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
     savefile::DecodeInventoryBlock(State.InventoryBlock, State.SlotItemTexts,
@@ -124,6 +126,11 @@ void EditorActions::Modify() {
 }
 
 void EditorActions::Save() {
+    // The game may have saved again since the load, or another file may stand in its place: the
+    // loaded image would replace it unseen. Asked before anything changes, so No leaves all as is.
+    if (!platform::IsSameUnchangedFile(State.SavePath, State.LoadedFile) &&
+        !Window.AskYesNo(ChangedOnDiskQuestion))
+        return;
     Window.SetButtonEnabled(ButtonId::Modify, false);
     Window.SetButtonEnabled(ButtonId::Save, false);
     savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts,

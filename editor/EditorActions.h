@@ -12,6 +12,8 @@ namespace editor {
 inline constexpr int MaxStorableItem = 0xFEFF;   // the highest item a slot reads back as itself
 inline constexpr int MaxStorableModifier = 0xFF; // one byte
 inline constexpr const char* SavedMessage = "ok保存成功,请关闭修改器进行游戏";
+inline constexpr const char* ChangedOnDiskQuestion =
+    "存档文件在载入后已被改动。仍要用载入时的内容覆盖它吗？（原文件会保留为 .bak）";
 
 // The program's own refusals, shown by the same error display as the platform's.
 class EEditorError : public platform::Exception {

@@ -13,6 +13,7 @@ struct EditorState {
     std::string SavePath; // the name last confirmed in the file dialog
     platform::TMemoryStream SaveImage;
     int32_t AnchorOffset = 0;
+    platform::FileIdentity LoadedFile;         // the file the image was read from, as it was then
     savefile::InventoryBlock InventoryBlock{}; // the working copy
     savefile::SlotTexts SlotItemTexts;
     savefile::SlotTexts SlotModifierTexts;

@@ -31,6 +31,8 @@ class EditorWindow {
     // Modal; fileName holds the last confirmed name and receives the new one when confirmed.
     virtual bool AskForFile(std::string& fileName) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
+    // A modal question with Yes and No (Esc: No); true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
     virtual void ShowError(const std::string& message) = 0; // the default error display
 
     // Handles every pending window event, then returns.

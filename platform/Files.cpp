@@ -18,6 +18,15 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
     }
 }
 
+std::string NameWithSuffix(const std::string& name, const std::string& suffix, size_t limit) {
+    if (name.size() + suffix.size() <= limit)
+        return name + suffix;
+    size_t cut = limit > suffix.size() ? limit - suffix.size() : 0;
+    while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80)
+        --cut; // a continuation byte: the character starts further back
+    return name.substr(0, cut) + suffix;
+}
+
 } // namespace detail
 
 } // namespace platform

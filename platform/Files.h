@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MemoryStream.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,19 +13,44 @@ std::string ExecutablePath();
 
 // True only for a regular file (after following links); folders, FIFOs and devices are not.
 bool IsRegularFile(const std::string& path);
+// True when the path is longer than the system takes, so that it can name no file at all.
+bool IsNameTooLong(const std::string& path);
+
+// Which file was read and its state then: device and inode (or volume and file index), size and
+// modification time. Equal identities mean the same file, unchanged as far as the system tells.
+struct FileIdentity {
+    uint64_t Device = 0;
+    uint64_t File = 0;
+    int64_t Size = -1;
+    int64_t Modified = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // Reads a whole regular file, opened read-only. Raises EFOpenError when it cannot be opened
 // (or is not a regular file, or is 2 GiB or larger), EOutOfMemory when it cannot be held,
 // EReadError when it cannot be read to its end.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// The same into stream, replacing its content, and the identity of the file read. The old
+// content is released once the file is open and before the new is allocated, so that two large
+// saves never need memory at once; a file that cannot be opened leaves the stream as it was.
+void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity);
+
+// True when path still names the file read as `loaded`, unchanged. Raises EFCreateError when it
+// names no regular file now, since nothing could be saved there in its place.
+bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded);
 
 // Replaces the file at path with data so that the file on disk is always either the old
 // content or the complete new one: the data go to a new file in the same folder, are flushed,
-// and the new file is renamed over the old. The old file is kept as path + ".bak". A link is
-// followed, and the file it names is replaced. Raises EFCreateError when the file or its
-// folder cannot be written, EWriteError when writing fails; either way the old file stays as it
-// was and no temporary file is left behind.
+// and the new file is renamed over the old. The old file is kept as BackupPath(path), which
+// replaces the previous backup only once the new file is complete. A link is followed, and the
+// file it names is replaced. Raises EFCreateError when the file, its folder or the backup cannot
+// be written, EWriteError when writing fails; either way the old file and the older backup stay
+// as they were and no temporary file is left behind.
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size);
+
+// Where the old save is kept: beside the file the path finally names, its name + ".bak"; where
+// that is longer than the folder takes, the name is cut (never inside a character) to make room.
+std::string BackupPath(const std::string& path);
 
 inline constexpr int64_t MaxFileSize = 0x7FFFFFFF; // sizes are signed 32-bit
 

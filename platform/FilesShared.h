@@ -11,4 +11,8 @@ namespace platform::detail {
 // EFOpenError before anything is read, and a buffer that cannot be had raises EOutOfMemory.
 std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);
 
+// name + suffix in at most limit bytes: the name is cut where both do not fit, never inside a
+// UTF-8 character.
+std::string NameWithSuffix(const std::string& name, const std::string& suffix, size_t limit);
+
 } // namespace platform::detail

@@ -1,15 +1,23 @@
 #include "savefile/SaveImage.h"
 
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Yield.h"
 #include "savefile/AnchorSearch.h"
 
+#include <cerrno>
+
 namespace savefile {
 
-int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& image) {
-    if (!platform::IsRegularFile(path))
+int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& image,
+                            platform::FileIdentity* identity) {
+    if (!platform::IsRegularFile(path)) {
+        // Such a path names nothing at all: say so rather than fail later as an empty file.
+        if (platform::IsNameTooLong(path))
+            throw platform::EFOpenError(path, platform::SystemErrorText(ENAMETOOLONG));
         return 0;
-    image.Assign(platform::ReadWholeFile(path));
+    }
+    platform::ReadWholeFile(path, image, identity);
     const int32_t size = static_cast<int32_t>(image.Size());
     uint8_t pattern[AnchorLength];
     image.SetPosition(int64_t{size} - AnchorTailDistance);

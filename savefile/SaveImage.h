@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/MemoryStream.h"
 
 #include <array>
@@ -19,8 +20,10 @@ static_assert(InventoryBlockSize == SlotCount * SlotSize);
 using InventoryBlock = std::array<uint8_t, InventoryBlockSize>;
 
 // Reads the whole file into image and returns the offset of the first occurrence of the three
-// bytes that stand 24 bytes before its end. A path naming no regular file gives 0, untouched.
-int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& image);
+// bytes that stand 24 bytes before its end; identity, when given, receives the file's. A path
+// naming no regular file gives 0, untouched; one too long to name any raises EFOpenError.
+int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& image,
+                            platform::FileIdentity* identity = nullptr);
 
 // Copies the block at anchorOffset - 856 one byte at a time, yielding after each byte.
 void ReadInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,

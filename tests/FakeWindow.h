@@ -43,7 +43,8 @@ class FakeWindow : public editor::EditorWindow {
     std::map<editor::BoxId, std::string> Boxes;
     std::deque<std::optional<std::string>> FileAnswers; // nullopt: the user cancels
     std::vector<std::string> OfferedNames;              // what each dialog opened with
-    std::vector<std::string> Messages, Errors;
+    std::vector<std::string> Messages, Errors, Questions;
+    std::deque<bool> QuestionAnswers; // No once they run out
     int Yields = 0;
     int Closes = 0;
     std::function<void()> DuringYield;
@@ -75,6 +76,14 @@ class FakeWindow : public editor::EditorWindow {
     }
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     void ShowError(const std::string& message) override { Errors.push_back(message); }
+    bool AskYesNo(const std::string& question) override {
+        Questions.push_back(question);
+        if (QuestionAnswers.empty())
+            return false;
+        const bool yes = QuestionAnswers.front();
+        QuestionAnswers.pop_front();
+        return yes;
+    }
     void ProcessMessages() override {
         ++Yields;
         if (DuringYield) {

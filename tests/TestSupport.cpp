@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,18 +55,20 @@ std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset) {
     return demo::BuildSave(size, anchorOffset, static_cast<unsigned>(size * 31 + anchorOffset));
 }
 
-std::string RunInChild(const std::function<std::string()>& body, bool asNobody) {
+std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
+                       const std::vector<unsigned>& extraGroups) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         throw std::runtime_error("pipe failed");
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        constexpr uid_t nobody = 65534;
         // A normal user is unprivileged already; only root has to drop.
         const bool drop = asNobody && ::geteuid() == 0;
-        const std::string result =
-            drop && (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ? SkipMarker : body();
+        const std::vector<gid_t> groups(extraGroups.begin(), extraGroups.end());
+        const bool failed = drop && (::setgroups(groups.size(), groups.data()) != 0 ||
+                                     ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0);
+        const std::string result = failed ? SkipMarker : body();
         (void)!::write(pipeFds[1], result.data(), result.size());
         ::_exit(0);
     }

@@ -55,7 +55,10 @@ std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset);
 // first drops to an unprivileged user (permission bits do not stop root); when it cannot, the
 // result is SkipMarker. A normal user's child runs body as it is.
 inline const std::string SkipMarker = "SKIP: cannot drop to an unprivileged user";
-std::string RunInChild(const std::function<std::string()>& body, bool asNobody);
+// extraGroups: supplementary groups the dropped child keeps.
+std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
+                       const std::vector<unsigned>& extraGroups = {});
+inline constexpr unsigned NobodyId = 65534;
 
 // Counts the core's yields while it exists.
 struct YieldCounter {

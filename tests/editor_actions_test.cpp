@@ -325,3 +325,75 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
     EXPECT_EQ(std::vector<std::string>{"sg00.sav"},
               testing_support::FilesIn(Game / "Savegames/Demo"));
 }
+
+TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load) {
+    LoadFile(Save);
+    const auto newer = demo::MakeDemoSave({{3, 3}});
+    WriteBytes(Save, std::vector<uint8_t>(newer.begin(), newer.end() - 1)); // the game saved again
+    const auto changed = ReadBytes(Save);
+
+    Window.QuestionAnswers = {false};
+    Actions.Button3Click();
+    EXPECT_EQ(Lines{ChangedOnDiskQuestion}, Window.Questions);
+    EXPECT_EQ(changed, ReadBytes(Save)) << "No writes nothing";
+    EXPECT_FALSE(fs::exists(Save + ".bak"));
+    EXPECT_EQ(Lines{}, Window.Messages);
+    ExpectState(false, true, false, true, true);
+
+    Window.QuestionAnswers = {true};
+    Actions.Button3Click();
+    EXPECT_EQ(2u, Window.Questions.size());
+    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
+    EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save));
+    EXPECT_EQ(changed, ReadBytes(Save + ".bak")) << "the changed file is kept as the backup";
+}
+
+TEST_F(editor_actions, save_asks_when_another_file_stands_in_its_place) {
+    LoadFile(Save);
+    const std::string other = Game / "other.sav";
+    WriteBytes(other, demo::MakeDemoSave({{5, 5}}));
+    const auto otherBytes = ReadBytes(other);
+    fs::remove(Save);
+    fs::create_symlink(other, Save);
+    Actions.Button3Click(); // answered No
+    EXPECT_EQ(1u, Window.Questions.size());
+    EXPECT_EQ(otherBytes, ReadBytes(other)) << "the file the new link names is untouched";
+}
+
+TEST_F(editor_actions, save_refuses_a_path_that_names_no_file_now) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string systemText;
+    } cases[] = {
+        {"removed", [&] { fs::remove(Save); }, "No such file or directory"},
+        {"a folder",
+         [&] {
+             fs::remove(Save);
+             fs::create_directory(Save);
+         },
+         "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        demo::WriteDemoGame(Game.Path());
+        EditorState state;
+        FakeWindow window;
+        EditorActions actions(state, window, Game.Folder());
+        window.FileAnswers.push_back(Save);
+        actions.Button1Click();
+        c.change();
+        actions.Button3Click();
+        EXPECT_EQ(Lines{"Cannot create file \"" + Save + "\". " + c.systemText}, window.Errors)
+            << c.what;
+        EXPECT_EQ(Lines{}, window.Questions) << c.what;
+        EXPECT_FALSE(fs::is_regular_file(Save)) << c.what << ": nothing was written";
+        fs::remove_all(Save);
+    }
+}
+
+TEST_F(editor_actions, an_unchanged_file_is_saved_without_a_question) {
+    LoadFile(Save);
+    Actions.Button3Click();
+    EXPECT_EQ(Lines{}, Window.Questions);
+    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
+}

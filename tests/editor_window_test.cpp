@@ -205,3 +205,37 @@ TEST_F(main_window, resizing_moves_no_control) {
     QApplication::processEvents();
     EXPECT_EQ(before, Form->Button3->geometry());
 }
+
+TEST_F(main_window, return_and_keypad_enter_press_the_focused_button) {
+    Form->Button1->setFocus();
+    QTest::keyClick(Form->Button1, Qt::Key_Return);
+    EXPECT_EQ(1, FileDialogsShown);
+    QTest::keyClick(Form->Button1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(2, FileDialogsShown);
+}
+
+TEST_F(main_window, the_whole_frame_lies_on_the_screen) {
+    QTRY_VERIFY(Form->frameGeometry().width() >= 783);
+    QTRY_VERIFY(Form->screen()->availableGeometry().contains(Form->frameGeometry()));
+}
+
+TEST_F(main_window, a_save_changed_since_the_load_is_asked_about) {
+    Load(Save);
+    auto bytes = ReadBytes(Save);
+    bytes.push_back(0);
+    testing_support::WriteBytes(Save, bytes);
+    QTest::mouseClick(Form->Button3, Qt::LeftButton); // answered No
+    ASSERT_EQ(1u, Boxes.size());
+    EXPECT_EQ(QString::fromUtf8(editor::ChangedOnDiskQuestion), Boxes[0].Text);
+    EXPECT_EQ(QMessageBox::Question, Boxes[0].Icon);
+    EXPECT_EQ("Project1", Boxes[0].Title.toStdString());
+    EXPECT_TRUE(Form->Button2->isEnabled());
+    EXPECT_TRUE(Form->Button3->isEnabled());
+    EXPECT_EQ(bytes, ReadBytes(Save));
+
+    auto question = platform::qt::MakeQuestionBox(QString::fromUtf8(editor::ChangedOnDiskQuestion));
+    EXPECT_EQ(question->buttons()[1], question->escapeButton()) << "Esc answers No";
+    question->show();
+    QTest::keyClick(question.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(question->text()));
+}

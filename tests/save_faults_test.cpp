@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "savefile/SaveImage.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <random>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,7 +28,8 @@ namespace {
 // Saves in a child process (optionally as an unprivileged user, or under a file size limit) and
 // returns the error message it raised, "" for success.
 std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& bytes, bool asNobody,
-                        rlim_t sizeLimit = RLIM_INFINITY) {
+                        rlim_t sizeLimit = RLIM_INFINITY,
+                        const std::vector<unsigned>& extraGroups = {}) {
     return testing_support::RunInChild(
         [&]() -> std::string {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -41,7 +44,7 @@ std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& byt
             }
             return "";
         },
-        asNobody);
+        asNobody, extraGroups);
 }
 
 class save_faults : public ::testing::Test {
@@ -119,6 +122,65 @@ TEST_F(save_faults, folder_removed_between_load_and_save) {
     fs::create_directory(Dir.Path()); // for the fixture's clean-up
 }
 
+TEST_F(save_faults, a_failed_save_keeps_the_older_backup) {
+    const std::vector<uint8_t> older(100, 0x42);
+    WriteBytes(Path + ".bak", older);
+    fs::create_directory(Path + ".editor-new"); // the new file cannot take its staging name
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    EXPECT_THROW(SaveImageToFile(image, Path), platform::EFCreateError);
+    EXPECT_EQ(Old, ReadBytes(Path));
+    EXPECT_EQ(older, ReadBytes(Path + ".bak")) << "nothing was saved, so the backup stays";
+}
+
+TEST_F(save_faults, a_backup_that_is_a_folder_is_named_in_the_error) {
+    fs::create_directory(Path + ".bak");
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    EXPECT_THROW_MSG(SaveImageToFile(image, Path), platform::EFCreateError,
+                     "Cannot create file \"" + Path + ".bak\". Is a directory");
+    EXPECT_EQ(Old, ReadBytes(Path));
+    EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
+}
+
+TEST_F(save_faults, every_name_the_file_system_takes_can_be_saved) {
+    // 255 bytes is the longest name here; a backup name that cannot grow by ".bak" is cut.
+    for (size_t length : {244u, 245u, 251u, 252u, 255u}) {
+        TempDir dir;
+        const std::string name = std::string(length - 4, 'n') + ".sav";
+        const std::string path = dir / name;
+        WriteBytes(path, Old);
+        platform::TMemoryStream image;
+        image.Assign(std::vector<uint8_t>(New));
+        ASSERT_NO_THROW(SaveImageToFile(image, path)) << length;
+        EXPECT_EQ(New, ReadBytes(path)) << length;
+        const std::string backup = length <= 251 ? name + ".bak" : name.substr(0, 251) + ".bak";
+        EXPECT_EQ(dir / backup, platform::BackupPath(path)) << length;
+        EXPECT_EQ(Old, ReadBytes(dir / backup)) << length;
+        EXPECT_EQ((std::vector<std::string>{std::min(name, backup), std::max(name, backup)}),
+                  FilesIn(dir.Path()))
+            << length;
+    }
+}
+
+TEST_F(save_faults, the_saves_group_is_kept_for_a_member_of_it) {
+    // The save belongs to another user and a group the editor's user is a member of.
+    constexpr unsigned owner = 65533, group = 65532;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the save to another user";
+    ASSERT_EQ(0, ::chown(Path.c_str(), owner, group));
+    ASSERT_EQ(0, ::chmod(Path.c_str(), 0660));
+    const std::string message = SaveInChild(Path, New, true, RLIM_INFINITY, {group});
+    if (message == testing_support::SkipMarker)
+        GTEST_SKIP() << message;
+    ASSERT_EQ("", message);
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(Path.c_str(), &info));
+    EXPECT_EQ(group, info.st_gid) << "the owner's group can still read the save";
+    EXPECT_EQ(0660u, info.st_mode & 07777);
+    EXPECT_EQ(New, ReadBytes(Path));
+}
+
 TEST_F(save_faults, file_size_limit_fails_the_write) {
     std::string message = SaveInChild(Path, New, false, 1000);
     EXPECT_EQ("Stream write error", message);
@@ -192,9 +254,10 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
         }
         auto files = FilesIn(dir.Path());
         std::erase(files, "sg00.sav.bak");
-        if (std::erase(files, "sg00.sav.editor-new") > 0)
-            ++staged; // killed between naming the new file and renaming it: removed by the next
-                      // save
+        // Killed between naming the new file (or the new backup) and renaming it: removed by the
+        // next save.
+        if (std::erase(files, "sg00.sav.editor-new") + std::erase(files, "sg00.sav.editor-bak") > 0)
+            ++staged;
         EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, files) << "round " << round;
     }
     std::cout << "killed saves: " << rounds << ", old kept " << keptOld << ", new complete "

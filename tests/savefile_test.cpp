@@ -180,6 +180,24 @@ TEST_F(anchor, no_file_gives_zero_and_leaves_the_image) {
     }
 }
 
+TEST_F(anchor, a_path_too_long_for_the_system_fails_to_open) {
+    Image.Assign({9, 9});
+    for (const std::string& path : {Dir / (std::string(300, 'n') + ".sav"),
+                                    Dir.Folder() + std::string(5000, 'p') + "/sg00.sav"})
+        EXPECT_THROW_MSG(FindInventoryAnchor(path, Image), platform::EFOpenError,
+                         "Cannot open file \"" + path + "\". File name too long");
+    EXPECT_EQ(2, Image.Size()) << "the image stays as it was";
+}
+
+TEST_F(anchor, the_file_read_is_identified) {
+    const std::string path = Put(MakeSave(4000, 2000));
+    platform::FileIdentity identity;
+    FindInventoryAnchor(path, Image, &identity);
+    EXPECT_TRUE(platform::IsSameUnchangedFile(path, identity));
+    WriteBytes(path, MakeSave(4001, 2000));
+    EXPECT_FALSE(platform::IsSameUnchangedFile(path, identity));
+}
+
 TEST(anchor_search, equals_the_per_offset_scan) {
     std::mt19937 random(42);
     for (int round = 0; round < 3000; ++round) {

@@ -1,10 +1,12 @@
 #include "editor/qt/Unit1.h"
 
+#include "editor/WindowPlacement.h"
 #include "platform/qt/Application.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -22,6 +24,8 @@ namespace {
 
 // The window's outer frame; until the window system tells the frame's size, the client area is
 // sized for the usual Windows borders.
+constexpr int FrameLeft = 209;
+constexpr int FrameTop = 179;
 constexpr int OuterWidth = 783;
 constexpr int OuterHeight = 540;
 constexpr int ClientWidth = 767;
@@ -62,7 +66,7 @@ void TForm1::CreateControls() {
     setWindowIcon(MainIcon());
     setFont(platform::qt::WindowFont());
     resize(ClientWidth, ClientHeight);
-    move(209, 179);
+    PlaceOnScreen();
 
     auto makeList = [this](int left, int width, const QFont& font) {
         auto* list = Place(new TListBox(this), left, 16, width, 401);
@@ -75,9 +79,10 @@ void TForm1::CreateControls() {
     ListBox2 = makeList(16, 41, platform::qt::WindowFont());
     ListBox2->setObjectName("ListBox2");
     ListBox2->hide(); // shown only once a load completes
-    Button1 = Place(new QPushButton(QString::fromUtf8("载入存档"), this), 648, 456, 113, 41);
+    Button1 =
+        Place(new platform::qt::TButton(QString::fromUtf8("载入存档"), this), 648, 456, 113, 41);
     Button1->setObjectName("Button1");
-    Button2 = Place(new QPushButton(QString::fromUtf8("修改"), this), 504, 448, 97, 49);
+    Button2 = Place(new platform::qt::TButton(QString::fromUtf8("修改"), this), 504, 448, 97, 49);
     Button2->setObjectName("Button2");
     ListBox3 = makeList(384, 193, platform::qt::SongFont(13));
     ListBox3->setObjectName("ListBox3");
@@ -91,7 +96,8 @@ void TForm1::CreateControls() {
     Label2 = Caption(this, "物品", 448);
     Label3 = Caption(this, "前缀", 472);
     OpenDialog1.Filter = QString::fromUtf8("存档|*.sav");
-    Button3 = Place(new QPushButton(QString::fromUtf8("保存存档"), this), 640, 344, 121, 57);
+    Button3 =
+        Place(new platform::qt::TButton(QString::fromUtf8("保存存档"), this), 640, 344, 121, 57);
     Button3->setObjectName("Button3");
     Label4 = new QLabel("loading..", this);
     Label4->setObjectName("Label4");
@@ -121,8 +127,17 @@ void TForm1::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] {
         const QSize frame = frameGeometry().size() - size();
         resize(OuterWidth - frame.width(), OuterHeight - frame.height());
-        move(209, 179);
+        PlaceOnScreen();
     });
+}
+
+void TForm1::PlaceOnScreen() {
+    editor::ScreenRect frame{FrameLeft, FrameTop, OuterWidth, OuterHeight};
+    if (QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        frame = editor::FitFrame(frame, {area.left(), area.top(), area.width(), area.height()});
+    }
+    move(frame.Left, frame.Top);
 }
 
 void TForm1::FormCreate() {
@@ -174,6 +189,10 @@ bool TForm1::AskForFile(std::string& fileName) {
 
 void TForm1::ShowMessage(const std::string& text) {
     platform::qt::ShowConfirmation(platform::qt::FromUtf8(text));
+}
+
+bool TForm1::AskYesNo(const std::string& question) {
+    return platform::qt::AskQuestion(platform::qt::FromUtf8(question));
 }
 
 void TForm1::ShowError(const std::string& message) {

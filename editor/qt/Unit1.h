@@ -4,6 +4,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
+#include "platform/qt/Button.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/ListBox.h"
 
@@ -22,8 +23,8 @@ class TForm1 : public QWidget, public editor::EditorWindow {
 
     platform::qt::TListBox* ListBox1; // items
     platform::qt::TListBox* ListBox2; // slots
-    QPushButton* Button1;             // Load
-    QPushButton* Button2;             // Modify
+    platform::qt::TButton* Button1;   // Load
+    platform::qt::TButton* Button2;   // Modify
     platform::qt::TListBox* ListBox3; // modifiers
     QLineEdit* Edit1;
     QLineEdit* Edit2;
@@ -32,8 +33,8 @@ class TForm1 : public QWidget, public editor::EditorWindow {
     QLabel* Label2;
     QLabel* Label3;
     platform::qt::TOpenDialog OpenDialog1;
-    QPushButton* Button3; // Save
-    QLabel* Label4;       // loading
+    platform::qt::TButton* Button3; // Save
+    QLabel* Label4;                 // loading
 
     void Button1Click() { Actions.Button1Click(); }
     void FormCreate();
@@ -51,6 +52,7 @@ class TForm1 : public QWidget, public editor::EditorWindow {
     void SetBoxText(editor::BoxId box, const std::string& text) override;
     bool AskForFile(std::string& fileName) override;
     void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
     void ShowError(const std::string& message) override;
     void ProcessMessages() override;
     void CloseNow() override;
@@ -62,6 +64,8 @@ class TForm1 : public QWidget, public editor::EditorWindow {
   private:
     platform::qt::TListBox* ListBox(editor::ListId list) const;
     void CreateControls();
+    // At its fixed place, or moved to lie wholly on the screen.
+    void PlaceOnScreen();
 
     editor::EditorState EditorState;
     editor::EditorActions Actions;

@@ -51,14 +51,19 @@ class CopyableMessageBox : public QMessageBox {
     }
 };
 
-std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text) {
+std::unique_ptr<QMessageBox> MakeBareBox(QMessageBox::Icon icon, const QString& text) {
     auto box =
         std::make_unique<CopyableMessageBox>(icon, ApplicationTitle(), text, QMessageBox::NoButton);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text) {
+    auto box = MakeBareBox(icon, text);
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return box;
 }
 } // namespace
@@ -86,6 +91,22 @@ std::unique_ptr<QMessageBox> MakeConfirmationBox(const QString& text) {
 
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message) {
     return MakeBox(QMessageBox::Critical, FromUtf8(WithFullStop(ToUtf8(message))));
+}
+
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question) {
+    auto box = MakeBareBox(QMessageBox::Question, question);
+    QPushButton* yes = box->addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+    QPushButton* no = box->addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box->setDefaultButton(yes);
+    box->setEscapeButton(no);
+    return box;
+}
+
+bool AskQuestion(const QString& question) {
+    auto box = MakeQuestionBox(question);
+    ExecModal(*box);
+    return box->clickedButton() != nullptr &&
+           box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
 }
 
 void ShowConfirmation(const QString& text) {

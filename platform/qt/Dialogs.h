@@ -19,6 +19,10 @@ int ExecModal(QDialog& dialog);
 std::unique_ptr<QMessageBox> MakeConfirmationBox(const QString& text);
 // The default error display: stop icon, application title, the message with its full stop.
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message);
+// A question: the application title, the question icon, "Yes" (default) and "No" (also Esc).
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question);
+// True when the user answered Yes.
+bool AskQuestion(const QString& question);
 void ShowConfirmation(const QString& text);
 void ShowErrorBox(const QString& message);
 

@@ -25,6 +25,7 @@ std::string WindowsErrorText(DWORD error) {
 struct Handle {
     HANDLE Value;
     explicit Handle(HANDLE value) : Value(value) {}
+    Handle(Handle&& other) noexcept : Value(other.Value) { other.Value = INVALID_HANDLE_VALUE; }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() {
@@ -46,6 +47,64 @@ bool WriteAll(HANDLE file, const uint8_t* data, size_t size) {
     return true;
 }
 
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    const auto join = [](DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; };
+    return {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+            static_cast<int64_t>(join(info.nFileSizeHigh, info.nFileSizeLow)),
+            static_cast<int64_t>(
+                join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
+}
+
+// Opened for reading; others may read it meanwhile but not write it.
+Handle OpenForReading(const std::string& path) {
+    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid())
+        throw EFOpenError(path, WindowsErrorText(GetLastError()));
+    if (GetFileType(file.Value) != FILE_TYPE_DISK)
+        throw EFOpenError(path, "Not a regular file.");
+    return file;
+}
+
+int64_t SizeOf(const Handle& file, const std::string& path) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Value, &size))
+        throw EFOpenError(path, WindowsErrorText(GetLastError()));
+    return size.QuadPart;
+}
+
+void ReadAll(const Handle& file, std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(bytes.size() - done);
+        if (!ReadFile(file.Value, bytes.data() + done, want, &got, nullptr) || got == 0)
+            throw EReadError();
+        done += got;
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t cut = 0;
+    for (size_t i = 0; i < path.size(); i += IsDBCSLeadByte(static_cast<BYTE>(path[i])) ? 2 : 1)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
+            cut = i + 1;
+    return path.substr(0, cut);
+}
+
+constexpr size_t NameLimit = 255;
+
+// The names a save uses besides its own, each within the name limit.
+struct SaveNames {
+    std::string Staged, BackupStaged, Backup;
+    explicit SaveNames(const std::string& path) {
+        const std::string folder = FolderOf(path), name = path.substr(folder.size());
+        Staged = folder + detail::NameWithSuffix(name, ".editor-new", NameLimit);
+        BackupStaged = folder + detail::NameWithSuffix(name, ".editor-bak", NameLimit);
+        Backup = folder + detail::NameWithSuffix(name, ".bak", NameLimit);
+    }
+};
+
 } // namespace
 
 std::string ExecutablePath() {
@@ -60,26 +119,51 @@ bool IsRegularFile(const std::string& path) {
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+bool IsNameTooLong(const std::string& path) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILENAME_EXCED_RANGE ||
+           (path.size() >= MAX_PATH && error == ERROR_PATH_NOT_FOUND);
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
-        throw EFOpenError(path, WindowsErrorText(GetLastError()));
-    if (GetFileType(file.Value) != FILE_TYPE_DISK)
-        throw EFOpenError(path, "Not a regular file.");
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Value, &size))
-        throw EFOpenError(path, WindowsErrorText(GetLastError()));
-    std::vector<uint8_t> bytes = detail::FileBuffer(path, size.QuadPart);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(bytes.size() - done);
-        if (!ReadFile(file.Value, bytes.data() + done, want, &got, nullptr) || got == 0)
-            throw EReadError();
-        done += got;
-    }
+    const Handle file = OpenForReading(path);
+    std::vector<uint8_t> bytes = detail::FileBuffer(path, SizeOf(file, path));
+    ReadAll(file, bytes);
     return bytes;
+}
+
+void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
+    const Handle file = OpenForReading(path);
+    const int64_t size = SizeOf(file, path);
+    stream.Clear(); // the old content goes before the new is allocated, never both at once
+    std::vector<uint8_t> bytes = detail::FileBuffer(path, size);
+    ReadAll(file, bytes);
+    stream.Assign(std::move(bytes));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (identity != nullptr && GetFileInformationByHandle(file.Value, &info))
+        *identity = IdentityOf(info);
+}
+
+bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        throw EFCreateError(path, WindowsErrorText(GetLastError()));
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        throw EFCreateError(path, WindowsErrorText(ERROR_DIRECTORY));
+    // Opened for its attributes alone, so that a game holding it open does not stop the check.
+    Handle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.Valid() || !GetFileInformationByHandle(file.Value, &info))
+        throw EFCreateError(path, WindowsErrorText(GetLastError()));
+    return IdentityOf(info) == loaded;
+}
+
+std::string BackupPath(const std::string& path) {
+    return SaveNames(path).Backup;
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -90,7 +174,8 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
         if (!probe.Valid())
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
     }
-    const std::string staged = path + ".editor-new";
+    const SaveNames names(path);
+    const std::string& staged = names.Staged;
     {
         Handle out(CreateFileA(staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -104,12 +189,17 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
         }
     }
     if (exists) {
-        const std::string backup = path + ".bak";
-        DeleteFileA(backup.c_str());
-        if (!CreateHardLinkA(backup.c_str(), path.c_str(), nullptr) &&
-            !CopyFileA(path.c_str(), backup.c_str(), FALSE)) {
+        // The backup is replaced in one move once the new file is complete, so that a failure
+        // leaves the older backup as it was.
+        DeleteFileA(names.BackupStaged.c_str());
+        if ((!CreateHardLinkA(names.BackupStaged.c_str(), path.c_str(), nullptr) &&
+             !CopyFileA(path.c_str(), names.BackupStaged.c_str(), FALSE)) ||
+            !MoveFileExA(names.BackupStaged.c_str(), names.Backup.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = GetLastError();
+            DeleteFileA(names.BackupStaged.c_str());
             DeleteFileA(staged.c_str());
-            throw EWriteError();
+            throw EFCreateError(names.Backup, WindowsErrorText(error));
         }
     }
     if (!MoveFileExA(staged.c_str(), path.c_str(),
