@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,14 @@ class main_window : public ::testing::Test {
                 Form->Edit3->text().toStdString()};
     }
     std::string Shown(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
+    // Typed as an input method delivers it: key events carrying text, which keyClicks cannot
+    // do beyond ASCII.
+    static void TypeText(QWidget* widget, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+        }
+    }
 };
 
 } // namespace
@@ -238,4 +247,55 @@ TEST_F(main_window, a_save_changed_since_the_load_is_asked_about) {
     question->show();
     QTest::keyClick(question.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text().contains(question->text()));
+}
+
+TEST_F(main_window, find_box_selects_by_any_part_of_an_entry) {
+    EXPECT_FALSE(Form->Edit4->isVisible()) << "hidden until a load completes";
+    Form->Edit4->setText("x");
+    Form->Edit4->FindNext();
+    EXPECT_EQ(-1, Form->ListBox1->SelectedPosition()) << "nothing is found in a hidden list";
+    Form->Edit4->clear();
+
+    Load(Save);
+    ASSERT_TRUE(Form->Edit4->isVisible());
+    EXPECT_TRUE(Form->Edit4->isEnabled());
+    QTest::keyClick(Form.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(Form->Edit4->hasFocus());
+
+    Form->Edit1->setText("unchanged");
+    TypeText(Form->Edit4, QString::fromUtf8("剑")); // 长剑 at 1, 巨剑 at 15
+    EXPECT_EQ(1, Form->ListBox1->SelectedPosition());
+    QTest::keyClick(Form->Edit4, Qt::Key_Return);
+    EXPECT_EQ(15, Form->ListBox1->SelectedPosition());
+    QTest::keyClick(Form->Edit4, Qt::Key_F3);
+    EXPECT_EQ(1, Form->ListBox1->SelectedPosition()) << "on from the top";
+    QTest::keyClick(Form->Edit4, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(15, Form->ListBox1->SelectedPosition());
+    EXPECT_EQ("unchanged", Edits()[0]) << "a selection by program runs no click";
+
+    Form->Edit4->clear();
+    QTest::keyClicks(Form->Edit4, "LONG_SWORD");
+    EXPECT_EQ(1, Form->ListBox1->SelectedPosition());
+    EXPECT_FALSE(Form->Edit4->NothingFound());
+    QTest::keyClicks(Form->Edit4, "zzz");
+    EXPECT_TRUE(Form->Edit4->NothingFound());
+    EXPECT_EQ(1, Form->ListBox1->SelectedPosition()) << "the selection stays";
+    EXPECT_EQ(16, Form->ListBox1->Count()) << "nothing is hidden";
+
+    QTest::keyClick(Form->Edit4, Qt::Key_Escape);
+    EXPECT_TRUE(Form->ListBox1->hasFocus());
+}
+
+TEST_F(main_window, after_a_load_tab_cycles_the_controls_without_the_find_box) {
+    Load(Save);
+    Form->ListBox1->setFocus();
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 9; ++i) {
+        visited.push_back(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const std::vector<QWidget*> expected{Form->ListBox1, Form->ListBox2, Form->Button2,
+                                         Form->ListBox3, Form->Edit1,    Form->Edit2,
+                                         Form->Edit3,    Form->Button3,  Form->ListBox1};
+    EXPECT_EQ(expected, visited);
 }

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -105,7 +106,23 @@ void TForm1::CreateControls() {
     Label4->move(640, 256);
     Label4->adjustSize(); // sizes itself to its caption
 
-    for (QLabel* label : {Label1, Label2, Label3, Label4})
+    // Finding, in the free space right of the modifier list; reached by Ctrl+F or the mouse,
+    // never by Tab, so the tab chain stays as it is.
+    Label5 = Place(new QLabel(QString::fromUtf8("查找"), this), 592, 16, 65, 17);
+    Label5->setObjectName("Label5");
+    Edit4 = Place(new FindBox(*ListBox1, this), 592, 36, 169, 21);
+    Edit4->setObjectName("Edit4");
+    Edit4->setFocusPolicy(Qt::ClickFocus);
+    auto* findShortcut = new QShortcut(QKeySequence::Find, this);
+    connect(findShortcut, &QShortcut::activated, this, [this] {
+        if (Edit4->isVisible() && Edit4->isEnabled()) {
+            Edit4->setFocus(Qt::ShortcutFocusReason);
+            Edit4->selectAll();
+        }
+    });
+    SetFindBoxShown(false);
+
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
         label->setFocusPolicy(Qt::NoFocus);
     QWidget* tabOrder[] = {ListBox1, ListBox2, Button1, Button2, ListBox3,
                            Edit1,    Edit2,    Edit3,   Button3};
@@ -160,6 +177,15 @@ TListBox* TForm1::ListBox(ListId list) const {
 
 void TForm1::SetListVisible(ListId list, bool visible) {
     ListBox(list)->setVisible(visible);
+    if (list == ListId::Items)
+        SetFindBoxShown(visible); // finding goes with the item list
+}
+
+void TForm1::SetFindBoxShown(bool shown) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Label5, Edit4}) {
+        control->setVisible(shown);
+        control->setEnabled(shown);
+    }
 }
 
 void TForm1::SetButtonEnabled(ButtonId button, bool enabled) {

@@ -4,6 +4,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
+#include "editor/qt/FindBox.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/ListBox.h"
@@ -35,6 +36,8 @@ class TForm1 : public QWidget, public editor::EditorWindow {
     platform::qt::TOpenDialog OpenDialog1;
     platform::qt::TButton* Button3; // Save
     QLabel* Label4;                 // loading
+    QLabel* Label5;                 // caption of the find box
+    FindBox* Edit4;                 // finds an item; outside the tab chain
 
     void Button1Click() { Actions.Button1Click(); }
     void FormCreate();
@@ -66,6 +69,7 @@ class TForm1 : public QWidget, public editor::EditorWindow {
     void CreateControls();
     // At its fixed place, or moved to lie wholly on the screen.
     void PlaceOnScreen();
+    void SetFindBoxShown(bool shown);
 
     editor::EditorState EditorState;
     editor::EditorActions Actions;

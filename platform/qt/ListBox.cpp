@@ -71,6 +71,7 @@ std::string TListBox::Get(int index) const {
 
 void TListBox::Put(int index, const std::string& text) {
     CheckPut(index);
+    ++Changes;
     if (index == Count()) {
         Model->Append(text);
         return;
@@ -80,10 +81,12 @@ void TListBox::Put(int index, const std::string& text) {
 }
 
 void TListBox::Clear() {
+    ++Changes;
     Model->Reset([this] { Entries.clear(); });
 }
 
 void TListBox::Assign(const std::vector<std::string>& texts) {
+    ++Changes;
     Model->Reset([&] { Entries = texts; });
 }
 
@@ -94,10 +97,12 @@ int TListBox::SelectedPosition() const {
 
 void TListBox::SelectPosition(int index) {
     ProgramSelecting = true;
-    if (index >= 0 && index < Count())
+    if (index >= 0 && index < Count()) {
         setCurrentIndex(Model->index(index));
-    else
+        scrollTo(Model->index(index));
+    } else {
         clearSelection();
+    }
     ProgramSelecting = false;
 }
 

@@ -31,6 +31,8 @@ class TListBox : public QListView, public platform::TStrings {
     void SelectPosition(int index); // by the program: no click event
     void SetHorizontalExtent(int pixels);
     void SetEntryHeight(int pixels);
+    // Grows with every change of the entries, so that a reader knows when to look again.
+    uint64_t Revision() const { return Changes; }
 
   signals:
     void Clicked(); // the user selected an entry
@@ -47,6 +49,7 @@ class TListBox : public QListView, public platform::TStrings {
     std::vector<std::string> Entries;
     int HorizontalExtent = 0;
     int EntryHeight = 13;
+    uint64_t Changes = 0;
     bool ProgramSelecting = false;
     bool InMousePress = false;
     QString TypedText;

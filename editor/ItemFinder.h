@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+// Finds catalogue entries by any part of them: the identifier case-insensitively, the name with
+// its white space ignored (name tables put spaces between the characters, a player types none).
+// Entries are the catalogue's ANSI texts; queries are UTF-8 as typed.
+class ItemFinder {
+  public:
+    // Indexes the entries; a new call replaces the index.
+    void Index(const std::vector<std::string>& entries);
+    int Count() const { return static_cast<int>(Starts.size()) - 1; }
+
+    // The first entry at or after `from` that holds the query, going on from the top after the
+    // last entry; -1 when none does or the query is empty.
+    int FindForward(std::string_view query, int from) const;
+    // The same going up from `from`, on from the bottom after the first.
+    int FindBackward(std::string_view query, int from) const;
+
+    // What a query is compared as: white space removed, ASCII letters in lower case.
+    static std::string Normalise(std::string_view utf8);
+
+  private:
+    int EntryAt(size_t offset) const;
+
+    // Every entry's normalised UTF-8 text, each ending in a line break, back to back; entry i is
+    // Text[Starts[i], Starts[i + 1]).
+    std::string Text;
+    std::vector<uint32_t> Starts{0};
+};
+
+} // namespace editor

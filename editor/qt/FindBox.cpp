@@ -1,0 +1,55 @@
+#include "editor/qt/FindBox.h"
+
+#include <QKeyEvent>
+
+FindBox::FindBox(platform::qt::TListBox& list, QWidget* parent) : QLineEdit(parent), List(list) {
+    setClearButtonEnabled(true);
+    connect(this, &QLineEdit::textEdited, this, [this] { Find(0); });
+}
+
+void FindBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FindNext();
+        return;
+    case Qt::Key_F3:
+        if (event->modifiers() & Qt::ShiftModifier)
+            FindPrevious();
+        else
+            FindNext();
+        return;
+    case Qt::Key_Escape:
+        List.setFocus(Qt::ShortcutFocusReason);
+        return;
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void FindBox::Find(int step) {
+    if (!List.isVisible() || text().isEmpty()) {
+        ShowNoMatch(false);
+        return;
+    }
+    if (IndexedRevision != List.Revision()) {
+        Finder.Index(List.ToVector());
+        IndexedRevision = List.Revision();
+    }
+    const std::string query = text().toStdString();
+    const int selected = List.SelectedPosition();
+    const int found = step < 0 ? Finder.FindBackward(query, selected - 1)
+                               : Finder.FindForward(query, selected < 0 ? 0 : selected + step);
+    ShowNoMatch(found < 0);
+    if (found >= 0)
+        List.SelectPosition(found);
+}
+
+void FindBox::ShowNoMatch(bool noMatch) {
+    if (noMatch == NoMatch)
+        return;
+    NoMatch = noMatch;
+    // A red tint says nothing matched; the selection stays where it was.
+    setStyleSheet(noMatch ? "QLineEdit { background: #ffd0d0; }" : QString());
+    setToolTip(noMatch ? QString::fromUtf8("无匹配") : QString());
+}
