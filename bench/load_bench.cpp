@@ -1,23 +1,28 @@
-// End-to-end load in the real window (offscreen): time from the confirmed file dialog to the
-// loaded state, the longest gap between ticks of a 5 ms timer meanwhile (how long the window went
-// unpainted), and the process's peak memory. Each case runs in a process of its own.
+// End-to-end load in the real window (offscreen), for the real Large module and synthetic
+// modules of 20,000 and 100,000 items: time from the confirmed file dialog to the loaded state,
+// the longest gap between ticks of a 5 ms timer meanwhile (how long the window went unpainted),
+// the process's peak memory, and the time of a find keystroke. Each case runs in a process of
+// its own. Then the time from program start to the first painted window, beside a bare Qt
+// window started the same way.
 //   load_bench [GAMEDATA-FOLDER]
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "demo/SaveBuilder.h"
 #include "editor/qt/Unit1.h"
 #include "platform/Ansi.h"
-#include "platform/Files.h"
 #include "savefile/SaveImage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,7 +43,11 @@ std::string BigSave() {
     return {bytes.begin(), bytes.end()};
 }
 
-// A game folder with the real Large module, or a synthetic one of 20,000 items.
+int SyntheticItems(const std::string& which) {
+    return which == "100k" ? 100000 : 20000;
+}
+
+// A game folder with the real Large module, or a synthetic one.
 fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& gamedata) {
     WriteFile(root / "Savegames" / "M" / "sg00.sav", BigSave());
     const fs::path module = root / "Modules" / "M";
@@ -48,14 +57,33 @@ fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& 
         fs::create_directories(root / "Data");
         fs::copy(gamedata / "Data" / "item_modifiers.txt", root / "Data" / "item_modifiers.txt");
     } else {
-        WriteFile(module / "item_kinds1.txt", bench_support::SyntheticItemKinds(20000));
+        const int items = SyntheticItems(which);
+        WriteFile(module / "item_kinds1.txt", bench_support::SyntheticItemKinds(items));
         WriteFile(module / "languages" / "cns" / "item_kinds.csv",
-                  bench_support::SyntheticNameTable(20000));
+                  bench_support::SyntheticNameTable(items));
         demo::WriteDemoGame(root); // for its Data/item_modifiers.txt
         fs::copy(root / "Modules" / "Demo" / "languages" / "cns" / "item_modifiers.csv",
                  module / "languages" / "cns" / "item_modifiers.csv");
     }
     return root / "Savegames" / "M" / "sg00.sav";
+}
+
+double Ms(qint64 nanoseconds) {
+    return double(nanoseconds) / 1e6;
+}
+
+// One keystroke in the find box: the longest of a few, the search starting after the selection.
+double FindKeystrokeMs(TForm1& form, const QString& text) {
+    qint64 longest = 0;
+    for (int i = 0; i < 5; ++i) {
+        form.ListBox1->SelectPosition(0);
+        form.Edit4->setText(text);
+        QElapsedTimer clock;
+        clock.start();
+        form.Edit4->FindNext();
+        longest = std::max(longest, clock.nsecsElapsed());
+    }
+    return Ms(longest);
 }
 
 int RunCase(const std::string& which, const fs::path& gamedata, int argc, char** argv) {
@@ -71,6 +99,22 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
 
     QElapsedTimer clock;
     std::vector<qint64> ticks;
+    // The loading label shows once the anchor scan has returned: ticks before it belong to the
+    // scan, the one step allowed to hold the window.
+    qint64 labelShown = -1;
+    struct ShowWatch : QObject {
+        std::function<void()> OnShow;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                OnShow();
+            return false;
+        }
+    } watch;
+    watch.OnShow = [&] {
+        if (labelShown < 0)
+            labelShown = clock.nsecsElapsed();
+    };
+    form.Label4->installEventFilter(&watch);
     QTimer timer;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed()); });
@@ -80,7 +124,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     QElapsedTimer scan;
     scan.start();
     savefile::FindInventoryAnchor(save.string(), image);
-    const double scanMs = double(scan.nsecsElapsed()) / 1e6;
+    const double scanMs = Ms(scan.nsecsElapsed());
     image.Clear();
 
     platform::qt::TOpenDialog::SetNextFileNameForTesting(QString::fromStdString(save.string()));
@@ -92,21 +136,98 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     ticks.push_back(loaded);
     timer.stop();
 
-    qint64 longestGap = 0;
-    for (size_t i = 1; i < ticks.size(); ++i)
+    qint64 longestGap = 0, longestOutsideScan = 0;
+    for (size_t i = 1; i < ticks.size(); ++i) {
         longestGap = std::max(longestGap, ticks[i] - ticks[i - 1]);
+        if (ticks[i - 1] >= labelShown)
+            longestOutsideScan = std::max(longestOutsideScan, ticks[i] - ticks[i - 1]);
+    }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     const bool ok = !form.Button1->isEnabled() && form.ListBox1->isVisible();
-    std::printf("%-9s items %5d  load %7.1f ms  longest unpainted gap %6.1f ms  anchor scan with a "
-                "cold read %5.1f ms  "
-                "peak memory %6.1f MiB (save %zu MiB)%s\n",
-                which.c_str(), form.ListBox1->Count(), double(loaded) / 1e6,
-                double(longestGap) / 1e6, scanMs, double(usage.ru_maxrss) / 1024.0, SaveSize >> 20,
-                ok ? "" : "  LOAD DID NOT COMPLETE");
+
+    // The find box indexes the list from the message loop after the load; then the first
+    // keystroke, one that matches near the end, and one that matches nothing and so looks at
+    // every entry.
+    QElapsedTimer idle;
+    idle.start();
+    timer.start();
+    ticks.assign(1, clock.nsecsElapsed());
+    while (!form.Edit4->IndexReady())
+        QApplication::processEvents(QEventLoop::AllEvents);
+    timer.stop();
+    ticks.push_back(clock.nsecsElapsed());
+    const double indexMs = Ms(idle.nsecsElapsed());
+    qint64 longestIndexGap = 0;
+    for (size_t i = 1; i < ticks.size(); ++i)
+        longestIndexGap = std::max(longestIndexGap, ticks[i] - ticks[i - 1]);
+    QElapsedTimer first;
+    first.start();
+    form.Edit4->setText("itm");
+    form.Edit4->FindNext();
+    const double firstFindMs = Ms(first.nsecsElapsed());
+    const int items = form.ListBox1->Count();
+    const double lateMs = FindKeystrokeMs(form, QString("item_%1").arg(items - 2));
+    const double noneMs = FindKeystrokeMs(form, QString::fromUtf8("无此物"));
+
+    std::printf("%-5s items %6d  load %6.1f ms  longest unpainted gap %5.1f ms, outside the "
+                "anchor scan %5.1f ms (scan alone %5.1f ms)  peak memory %5.1f MiB (save %zu "
+                "MiB)  find index %5.1f ms in the background (longest gap %4.1f ms)  find "
+                "keystroke: first %5.2f ms, late match %5.2f ms, no match %5.2f ms%s\n",
+                which.c_str(), items, Ms(loaded), Ms(longestGap), Ms(longestOutsideScan), scanMs,
+                double(usage.ru_maxrss) / 1024.0, SaveSize >> 20, indexMs, Ms(longestIndexGap),
+                firstFindMs, lateMs, noneMs, ok ? "" : "  LOAD DID NOT COMPLETE");
     std::fflush(stdout);
     fs::remove_all(root);
     return ok ? 0 : 1;
+}
+
+// In a child: shows the editor's window or a bare one, and reports the first paint through fd.
+int FirstPaintChild(bool editor, int fd, int argc, char** argv) {
+    if (editor)
+        platform::InitialiseCodePage();
+    QApplication application(argc, argv);
+    std::unique_ptr<QWidget> window;
+    if (editor)
+        window = std::make_unique<TForm1>(fs::temp_directory_path().string() + "/");
+    else
+        window = std::make_unique<QWidget>();
+    struct PaintWatch : QObject {
+        int Fd;
+        explicit PaintWatch(int fd) : Fd(fd) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && Fd >= 0) {
+                (void)!::write(Fd, "p", 1);
+                ::close(Fd);
+                Fd = -1;
+                QTimer::singleShot(0, qApp, &QApplication::quit);
+            }
+            return false;
+        }
+    } watch(fd);
+    window->installEventFilter(&watch);
+    window->show();
+    return application.exec();
+}
+
+// Milliseconds from fork to the child's first paint.
+double TimeToFirstPaint(bool editor, int argc, char** argv) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return -1;
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::_exit(FirstPaintChild(editor, pipeFds[1], argc, argv));
+    }
+    ::close(pipeFds[1]);
+    char byte;
+    const bool painted = ::read(pipeFds[0], &byte, 1) == 1;
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    return painted ? std::chrono::duration<double, std::milli>(elapsed).count() : -1;
 }
 
 } // namespace
@@ -114,8 +235,9 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
 int main(int argc, char** argv) {
     const fs::path gamedata =
         argc > 1 ? fs::path(argv[1]) : fs::path(bench_support::GameDataFolder());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     int failures = 0;
-    for (const char* which : {"real", "synthetic"}) {
+    for (const char* which : {"real", "20k", "100k"}) {
         if (std::string(which) == "real" && !fs::exists(gamedata / "Modules" / "Large")) {
             std::printf("real      skipped: no game data at %s\n", gamedata.c_str());
             continue;
@@ -127,5 +249,19 @@ int main(int argc, char** argv) {
         ::waitpid(child, &status, 0);
         failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+
+    // Alternating runs, so that both see the same machine; medians of each.
+    std::vector<double> editorTimes, bareTimes;
+    for (int round = 0; round < 7; ++round) {
+        editorTimes.push_back(TimeToFirstPaint(true, argc, argv));
+        bareTimes.push_back(TimeToFirstPaint(false, argc, argv));
+    }
+    std::sort(editorTimes.begin(), editorTimes.end());
+    std::sort(bareTimes.begin(), bareTimes.end());
+    const double editorMs = editorTimes[editorTimes.size() / 2],
+                 bareMs = bareTimes[bareTimes.size() / 2];
+    std::printf("first paint after start: editor %.1f ms, bare Qt window %.1f ms (%.2f x), "
+                "medians of %zu\n",
+                editorMs, bareMs, editorMs / bareMs, editorTimes.size());
     return failures;
 }

@@ -41,7 +41,7 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-    return SplitTextLines(AsText(platform::ReadWholeFile(path)));
+    return SplitTextLines(AsText(platform::ReadWholeFile(path, true)));
 }
 
 std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>& lines,
@@ -92,7 +92,7 @@ NameTableText DecodeNameTable(std::string_view bytes) {
 }
 
 NameTableText ReadNameTableText(const std::string& path) {
-    return DecodeNameTable(AsText(platform::ReadWholeFile(path)));
+    return DecodeNameTable(AsText(platform::ReadWholeFile(path, true)));
 }
 
 // Positions count characters; `next` is always the byte offset of character p + 1.

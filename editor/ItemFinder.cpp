@@ -33,23 +33,30 @@ std::string ItemFinder::Normalise(std::string_view utf8) {
 }
 
 void ItemFinder::Index(const std::vector<std::string>& entries) {
+    Clear();
+    Starts.reserve(entries.size() + 1);
+    for (const std::string& entry : entries)
+        Add(entry);
+}
+
+void ItemFinder::Clear() {
     Text.clear();
     Starts.assign(1, 0);
-    Starts.reserve(entries.size() + 1);
-    for (const std::string& entry : entries) {
-        // UTF-8, in which no match can begin inside a character. Every entry ends in a line
-        // break, and its identifier and name are kept apart by one: a query never holds white
-        // space, so no match spans two parts.
-        const std::string utf8 = platform::AnsiToUtf8(entry);
-        const size_t space = utf8.find(' ');
-        AppendNormalised(Text, std::string_view(utf8).substr(0, space));
-        if (space != std::string::npos) {
-            Text += '\n';
-            AppendNormalised(Text, std::string_view(utf8).substr(space + 1));
-        }
+}
+
+void ItemFinder::Add(const std::string& entry) {
+    // UTF-8, in which no match can begin inside a character. Every entry ends in a line break,
+    // and its identifier and name are kept apart by one: a query never holds white space, so no
+    // match spans two parts.
+    const std::string utf8 = platform::AnsiToUtf8(entry);
+    const size_t space = utf8.find(' ');
+    AppendNormalised(Text, std::string_view(utf8).substr(0, space));
+    if (space != std::string::npos) {
         Text += '\n';
-        Starts.push_back(static_cast<uint32_t>(Text.size()));
+        AppendNormalised(Text, std::string_view(utf8).substr(space + 1));
     }
+    Text += '\n';
+    Starts.push_back(static_cast<uint32_t>(Text.size()));
 }
 
 int ItemFinder::EntryAt(size_t offset) const {

@@ -14,6 +14,9 @@ class ItemFinder {
   public:
     // Indexes the entries; a new call replaces the index.
     void Index(const std::vector<std::string>& entries);
+    // The same a piece at a time: Clear, then Add each entry in list order.
+    void Clear();
+    void Add(const std::string& entry);
     int Count() const { return static_cast<int>(Starts.size()) - 1; }
 
     // The first entry at or after `from` that holds the query, going on from the top after the

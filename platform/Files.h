@@ -29,7 +29,9 @@ struct FileIdentity {
 // Reads a whole regular file, opened read-only. Raises EFOpenError when it cannot be opened
 // (or is not a regular file, or is 2 GiB or larger), EOutOfMemory when it cannot be held,
 // EReadError when it cannot be read to its end.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// With yielding, it reads a megabyte at a time and yields after each: a large data file read
+// at once holds the window unpainted for tens of milliseconds.
+std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding = false);
 // The same into stream, replacing its content, and the identity of the file read. The old
 // content is released once the file is open and before the new is allocated, so that two large
 // saves never need memory at once; a file that cannot be opened leaves the stream as it was.

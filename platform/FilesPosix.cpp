@@ -2,6 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/FilesShared.h"
+#include "platform/Yield.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -63,15 +66,19 @@ FileHandle OpenForReading(const std::string& path, struct stat& info) {
     return file;
 }
 
-void ReadAll(int fd, std::vector<uint8_t>& bytes) {
+void ReadAll(int fd, std::vector<uint8_t>& bytes, bool yielding = false) {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        const size_t want = yielding ? std::min(bytes.size() - done, detail::YieldingReadChunk)
+                                     : bytes.size() - done;
+        ssize_t got = ::read(fd, bytes.data() + done, want);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             throw EReadError();
         done += static_cast<size_t>(got);
+        if (yielding)
+            YieldToMessageLoop();
     }
 }
 
@@ -208,12 +215,11 @@ bool CopyTo(const std::string& target, const SaveNames& names) {
 int KeepBackup(const std::string& target, const SaveNames& names) {
     if (::link(target.c_str(), names.BackupStaged.c_str()) != 0 && !CopyTo(target, names))
         return errno != 0 ? errno : EIO;
-    if (::rename(names.BackupStaged.c_str(), names.Backup.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(names.BackupStaged.c_str());
-        return error;
-    }
-    return 0;
+    const int error = ::rename(names.BackupStaged.c_str(), names.Backup.c_str()) == 0 ? 0 : errno;
+    // Gone after a rename, except where the backup already was this very file: a rename between
+    // two names of one file changes nothing.
+    ::unlink(names.BackupStaged.c_str());
+    return error;
 }
 
 } // namespace
@@ -236,11 +242,11 @@ bool IsNameTooLong(const std::string& path) {
     return ::stat(path.c_str(), &info) != 0 && errno == ENAMETOOLONG;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     struct stat info {};
     FileHandle file = OpenForReading(path, info);
     std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
-    ReadAll(file.Fd, bytes);
+    ReadAll(file.Fd, bytes, yielding);
     return bytes;
 }
 

@@ -11,6 +11,9 @@ namespace platform::detail {
 // EFOpenError before anything is read, and a buffer that cannot be had raises EOutOfMemory.
 std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);
 
+// How much a yielding read takes between two yields.
+inline constexpr size_t YieldingReadChunk = 1u << 20;
+
 // name + suffix in at most limit bytes: the name is cut where both do not fit, never inside a
 // UTF-8 character.
 std::string NameWithSuffix(const std::string& name, const std::string& suffix, size_t limit);

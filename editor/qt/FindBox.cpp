@@ -1,6 +1,9 @@
 #include "editor/qt/FindBox.h"
 
 #include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 FindBox::FindBox(platform::qt::TListBox& list, QWidget* parent) : QLineEdit(parent), List(list) {
     setClearButtonEnabled(true);
@@ -32,10 +35,7 @@ void FindBox::Find(int step) {
         ShowNoMatch(false);
         return;
     }
-    if (IndexedRevision != List.Revision()) {
-        Finder.Index(List.ToVector());
-        IndexedRevision = List.Revision();
-    }
+    CompleteIndex();
     const std::string query = text().toStdString();
     const int selected = List.SelectedPosition();
     const int found = step < 0 ? Finder.FindBackward(query, selected - 1)
@@ -43,6 +43,38 @@ void FindBox::Find(int step) {
     ShowNoMatch(found < 0);
     if (found >= 0)
         List.SelectPosition(found);
+}
+
+void FindBox::StartIndexing() {
+    Finder.Clear();
+    IndexedRevision = List.Revision();
+    if (!IndexScheduled) {
+        IndexScheduled = true;
+        QTimer::singleShot(0, this, &FindBox::IndexSlice);
+    }
+}
+
+void FindBox::IndexSlice() {
+    IndexScheduled = false;
+    if (IndexedRevision != List.Revision())
+        return; // the list changed: the next search indexes it anew
+    constexpr int Slice = 5000;
+    const int end = std::min(List.Count(), Finder.Count() + Slice);
+    for (int entry = Finder.Count(); entry < end; ++entry)
+        Finder.Add(List.Get(entry));
+    if (Finder.Count() < List.Count()) {
+        IndexScheduled = true;
+        QTimer::singleShot(0, this, &FindBox::IndexSlice);
+    }
+}
+
+void FindBox::CompleteIndex() {
+    if (IndexedRevision != List.Revision()) {
+        Finder.Clear();
+        IndexedRevision = List.Revision();
+    }
+    for (int entry = Finder.Count(); entry < List.Count(); ++entry)
+        Finder.Add(List.Get(entry));
 }
 
 void FindBox::ShowNoMatch(bool noMatch) {

@@ -17,6 +17,10 @@ class FindBox : public QLineEdit {
     void FindNext() { Find(+1); }
     void FindPrevious() { Find(-1); }
     bool NothingFound() const { return NoMatch; }
+    // Indexes the list a slice at a time from the message loop, so that the first keystroke
+    // finds the index ready and no slice holds the window unpainted.
+    void StartIndexing();
+    bool IndexReady() const { return !IndexScheduled; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -25,9 +29,12 @@ class FindBox : public QLineEdit {
     // step 0: from the selected entry on; +1, -1: from the one after or before it.
     void Find(int step);
     void ShowNoMatch(bool noMatch);
+    void IndexSlice();
+    void CompleteIndex();
 
     platform::qt::TListBox& List;
     editor::ItemFinder Finder;
-    uint64_t IndexedRevision = ~uint64_t{0};
+    uint64_t IndexedRevision = ~uint64_t{0}; // the list's revision the index was begun for
+    bool IndexScheduled = false;
     bool NoMatch = false;
 };

@@ -75,7 +75,9 @@ void TForm1::CreateControls() {
         list->SetEntryHeight(EntryHeight);
         return list;
     };
-    ListBox1 = makeList(64, 313, platform::qt::SongFont(13));
+    // The lists and the loading label are hidden at start: they get their Chinese font after the
+    // first paint (ApplyDeferredFonts), since finding it costs more than showing the window.
+    ListBox1 = makeList(64, 313, platform::qt::WindowFont());
     ListBox1->setObjectName("ListBox1");
     ListBox2 = makeList(16, 41, platform::qt::WindowFont());
     ListBox2->setObjectName("ListBox2");
@@ -85,7 +87,7 @@ void TForm1::CreateControls() {
     Button1->setObjectName("Button1");
     Button2 = Place(new platform::qt::TButton(QString::fromUtf8("修改"), this), 504, 448, 97, 49);
     Button2->setObjectName("Button2");
-    ListBox3 = makeList(384, 193, platform::qt::SongFont(13));
+    ListBox3 = makeList(384, 193, platform::qt::WindowFont());
     ListBox3->setObjectName("ListBox3");
     QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3};
     for (int i = 0; i < 3; ++i) {
@@ -102,9 +104,7 @@ void TForm1::CreateControls() {
     Button3->setObjectName("Button3");
     Label4 = new QLabel("loading..", this);
     Label4->setObjectName("Label4");
-    Label4->setFont(platform::qt::SongFont(24));
     Label4->move(640, 256);
-    Label4->adjustSize(); // sizes itself to its caption
 
     // Finding, in the free space right of the modifier list; reached by Ctrl+F or the mouse,
     // never by Tab, so the tab chain stays as it is.
@@ -148,6 +148,22 @@ void TForm1::showEvent(QShowEvent* event) {
     });
 }
 
+void TForm1::ApplyDeferredFonts() {
+    if (FontsApplied)
+        return;
+    FontsApplied = true;
+    ListBox1->setFont(platform::qt::SongFont(13));
+    ListBox3->setFont(platform::qt::SongFont(13));
+    Label4->setFont(platform::qt::SongFont(24));
+    Label4->adjustSize(); // sizes itself to its caption
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !FontsApplied)
+        QTimer::singleShot(0, this, &TForm1::ApplyDeferredFonts);
+    return QWidget::event(event);
+}
+
 void TForm1::PlaceOnScreen() {
     editor::ScreenRect frame{FrameLeft, FrameTop, OuterWidth, OuterHeight};
     if (QScreen* shown = screen()) {
@@ -176,6 +192,8 @@ TListBox* TForm1::ListBox(ListId list) const {
 }
 
 void TForm1::SetListVisible(ListId list, bool visible) {
+    if (visible)
+        ApplyDeferredFonts();
     ListBox(list)->setVisible(visible);
     if (list == ListId::Items)
         SetFindBoxShown(visible); // finding goes with the item list
@@ -186,6 +204,8 @@ void TForm1::SetFindBoxShown(bool shown) {
         control->setVisible(shown);
         control->setEnabled(shown);
     }
+    if (shown)
+        Edit4->StartIndexing();
 }
 
 void TForm1::SetButtonEnabled(ButtonId button, bool enabled) {

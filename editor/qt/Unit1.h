@@ -47,7 +47,11 @@ class TForm1 : public QWidget, public editor::EditorWindow {
 
     // The abstract window.
     void SetListVisible(editor::ListId list, bool visible) override;
-    void SetLoadingLabelVisible(bool visible) override { Label4->setVisible(visible); }
+    void SetLoadingLabelVisible(bool visible) override {
+        if (visible)
+            ApplyDeferredFonts();
+        Label4->setVisible(visible);
+    }
     void SetButtonEnabled(editor::ButtonId button, bool enabled) override;
     platform::TStrings& List(editor::ListId list) override { return *ListBox(list); }
     int SelectedPosition(editor::ListId list) const override;
@@ -63,6 +67,7 @@ class TForm1 : public QWidget, public editor::EditorWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     platform::qt::TListBox* ListBox(editor::ListId list) const;
@@ -70,11 +75,13 @@ class TForm1 : public QWidget, public editor::EditorWindow {
     // At its fixed place, or moved to lie wholly on the screen.
     void PlaceOnScreen();
     void SetFindBoxShown(bool shown);
+    void ApplyDeferredFonts();
 
     editor::EditorState EditorState;
     editor::EditorActions Actions;
     bool Closing = false;
     bool FramePlaced = false;
+    bool FontsApplied = false;
 };
 
 extern TForm1* Form1;

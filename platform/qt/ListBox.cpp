@@ -1,7 +1,10 @@
 #include "platform/qt/ListBox.h"
 
 #include "platform/Errors.h"
+#include "platform/Yield.h"
 #include "platform/qt/Application.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -41,6 +44,13 @@ class TListBox::EntryModel : public QAbstractListModel {
     void Append(const std::string& text) {
         beginInsertRows({}, Box.Count(), Box.Count());
         Box.Entries.push_back(text);
+        endInsertRows();
+    }
+    void AppendRange(std::vector<std::string>::const_iterator first,
+                     std::vector<std::string>::const_iterator last) {
+        const int count = static_cast<int>(last - first);
+        beginInsertRows({}, Box.Count(), Box.Count() + count - 1);
+        Box.Entries.insert(Box.Entries.end(), first, last);
         endInsertRows();
     }
     void Changed(int row) { emit dataChanged(index(row), index(row), {Qt::DisplayRole}); }
@@ -86,8 +96,18 @@ void TListBox::Clear() {
 }
 
 void TListBox::Assign(const std::vector<std::string>& texts) {
+    // In slices with a yield between them: a data file's hundreds of thousands of lines, copied
+    // and shown at once, would hold the window unpainted for tens of milliseconds.
+    constexpr size_t Slice = 8192;
+    Clear();
     ++Changes;
-    Model->Reset([&] { Entries = texts; });
+    Entries.reserve(texts.size());
+    for (size_t start = 0; start < texts.size(); start += Slice) {
+        const size_t end = std::min(texts.size(), start + Slice);
+        Model->AppendRange(texts.begin() + static_cast<std::ptrdiff_t>(start),
+                           texts.begin() + static_cast<std::ptrdiff_t>(end));
+        platform::YieldToMessageLoop();
+    }
 }
 
 int TListBox::SelectedPosition() const {

@@ -3,6 +3,9 @@
 
 #include "platform/Errors.h"
 #include "platform/FilesShared.h"
+#include "platform/Yield.h"
+
+#include <algorithm>
 
 #include <windows.h>
 
@@ -73,14 +76,18 @@ int64_t SizeOf(const Handle& file, const std::string& path) {
     return size.QuadPart;
 }
 
-void ReadAll(const Handle& file, std::vector<uint8_t>& bytes) {
+void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, bool yielding = false) {
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(bytes.size() - done);
+        const size_t left = bytes.size() - done;
+        const DWORD want = static_cast<DWORD>(yielding ? std::min(left, detail::YieldingReadChunk)
+                                                       : std::min<size_t>(left, 1u << 30));
         if (!ReadFile(file.Value, bytes.data() + done, want, &got, nullptr) || got == 0)
             throw EReadError();
         done += got;
+        if (yielding)
+            YieldToMessageLoop();
     }
 }
 
@@ -127,10 +134,10 @@ bool IsNameTooLong(const std::string& path) {
            (path.size() >= MAX_PATH && error == ERROR_PATH_NOT_FOUND);
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     const Handle file = OpenForReading(path);
     std::vector<uint8_t> bytes = detail::FileBuffer(path, SizeOf(file, path));
-    ReadAll(file, bytes);
+    ReadAll(file, bytes, yielding);
     return bytes;
 }
 
