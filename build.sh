@@ -9,13 +9,15 @@ here=$(pwd)
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev fonts-noto-cjk
-          xvfb xauth clang clang-format g++-mingw-w64-x86-64-posix)
+          xvfb xauth clang clang-format)
+# Only the Windows cross-compile check needs these; `deps` installs them too.
+windows_packages=(g++-mingw-w64-x86-64-posix)
 
 step() { printf '\n==> %s\n' "$*"; }
 
-install_missing() {
+install_missing() { # package...
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -42,10 +44,10 @@ configure() { # folder, extra cmake options...
 
 case "${1:-}" in
 deps)
-    install_missing
+    install_missing "${packages[@]}" "${windows_packages[@]}"
     ;;
 run)
-    install_missing
+    install_missing "${packages[@]}"
     configure build
     step "Building the editor"
     cmake --build build --target Project1 make_demo_game -j"$(nproc)"
@@ -69,7 +71,7 @@ run)
     exec "$game/Project1"
     ;;
 test)
-    install_missing
+    install_missing "${packages[@]}"
     configure build
     step "Building"
     cmake --build build -j"$(nproc)"
