@@ -35,7 +35,7 @@ void FindBox::Find(int step) {
         ShowNoMatch(false);
         return;
     }
-    CompleteIndex();
+    IndexUpTo(List.Count());
     const std::string query = text().toStdString();
     const int selected = List.SelectedPosition();
     const int found = step < 0 ? Finder.FindBackward(query, selected - 1)
@@ -55,25 +55,22 @@ void FindBox::StartIndexing() {
 }
 
 void FindBox::IndexSlice() {
-    IndexScheduled = false;
-    if (IndexedRevision != List.Revision())
-        return; // the list changed: the next search indexes it anew
     constexpr int Slice = 5000;
-    const int end = std::min(List.Count(), Finder.Count() + Slice);
-    for (int entry = Finder.Count(); entry < end; ++entry)
-        Finder.Add(List.Get(entry));
+    IndexScheduled = false;
+    IndexUpTo(Finder.Count() + Slice);
     if (Finder.Count() < List.Count()) {
         IndexScheduled = true;
         QTimer::singleShot(0, this, &FindBox::IndexSlice);
     }
 }
 
-void FindBox::CompleteIndex() {
-    if (IndexedRevision != List.Revision()) {
+void FindBox::IndexUpTo(int end) {
+    if (IndexedRevision != List.Revision()) { // the list changed: index it anew
         Finder.Clear();
         IndexedRevision = List.Revision();
     }
-    for (int entry = Finder.Count(); entry < List.Count(); ++entry)
+    end = std::min(end, List.Count());
+    for (int entry = Finder.Count(); entry < end; ++entry)
         Finder.Add(List.Get(entry));
 }
 

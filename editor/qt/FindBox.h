@@ -30,7 +30,8 @@ class FindBox : public QLineEdit {
     void Find(int step);
     void ShowNoMatch(bool noMatch);
     void IndexSlice();
-    void CompleteIndex();
+    // Indexes the entries up to end, anew when the list changed since the index was begun.
+    void IndexUpTo(int end);
 
     platform::qt::TListBox& List;
     editor::ItemFinder Finder;
