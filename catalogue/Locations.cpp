@@ -1,6 +1,5 @@
 #include "catalogue/Locations.h"
 
-#include "platform/Ansi.h"
 #include "platform/Files.h"
 
 namespace catalogue {
@@ -30,7 +29,7 @@ std::optional<std::string> FindNameTable(const std::string& gameFolder,
 
 std::string FolderOf(const std::string& path) {
     size_t cut = 0;
-    for (size_t i = 0; i < path.size(); i += platform::PathCharLength(path, i))
+    for (size_t i = 0; i < path.size(); ++i)
         if (IsFolderSeparator(path[i]))
             cut = i + 1;
     return path.substr(0, cut);
@@ -41,16 +40,16 @@ std::string ExecutableFolder() {
 }
 
 std::string ModuleNameFromSavePath(const std::string& savePath) {
-    // Positions are whole characters, so a separator byte inside a longer character never counts.
+    // Paths are UTF-8 on every system, where no ASCII byte is part of a longer character.
     size_t folderEnd = 0; // length of the folder part, up to and including its last "\" or ":"
-    for (size_t i = 0; i < savePath.size(); i += platform::PathCharLength(savePath, i))
+    for (size_t i = 0; i < savePath.size(); ++i)
         if (IsFolderSeparator(savePath[i]) || savePath[i] == ':')
             folderEnd = i + 1;
     if (folderEnd == 0)
         return {};
     const std::string remains = savePath.substr(0, folderEnd - 1);
     size_t nameStart = std::string::npos;
-    for (size_t i = 0; i < remains.size(); i += platform::PathCharLength(remains, i))
+    for (size_t i = 0; i < remains.size(); ++i)
         if (IsFolderSeparator(remains[i]))
             nameStart = i + 1;
     return nameStart == std::string::npos ? std::string() : remains.substr(nameStart);

@@ -1,22 +1,17 @@
 #include "platform/Ansi.h"
+#include "platform/CodePage.h"
 
 #include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
-
 namespace platform {
 
 namespace {
 
-// Both directions of the code page as tables, built once with iconv: iconv refuses characters
-// that it cannot convert instead of substituting, and per-character calls would be slow.
+// Both directions of the code page as tables, built once: the system converters refuse or
+// substitute characters in their own ways, and per-character calls would be slow.
 struct CodePageTables {
     // Unicode code unit -> ANSI bytes: 0 = not representable, < 0x100 one byte, else lead/trail.
     std::array<uint16_t, 0x10000> FromUnicode{};
@@ -25,59 +20,9 @@ struct CodePageTables {
     std::array<char16_t, 0x10000> PairToUnicode{};
 };
 
-// One character of the code page, one or two bytes, as a UTF-16 code unit; 0 when undefined.
-class CodePageDecoder {
-  public:
-#if defined(_WIN32)
-    bool Ready() const {
-        return true;
-    }
-    char16_t operator()(const char* bytes, size_t length) const {
-        wchar_t unit = 0;
-        if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(length),
-                                &unit, 1) != 1)
-            return 0;
-        return static_cast<char16_t>(unit);
-    }
-#else
-    CodePageDecoder() {
-        Cd = iconv_open("UTF-16LE", "CP936");
-        if (Cd == reinterpret_cast<iconv_t>(-1))
-            Cd = iconv_open("UTF-16LE", "GBK");
-    }
-    ~CodePageDecoder() {
-        if (Ready())
-            iconv_close(Cd);
-    }
-    CodePageDecoder(const CodePageDecoder&) = delete;
-    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
-    bool Ready() const {
-        return Cd != reinterpret_cast<iconv_t>(-1);
-    }
-    char16_t operator()(const char* bytes, size_t length) const {
-        char in[2] = {bytes[0], length > 1 ? bytes[1] : '\0'};
-        char out[8];
-        char* inPtr = in;
-        char* outPtr = out;
-        size_t inLeft = length, outLeft = sizeof out;
-        iconv(Cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(Cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
-            return 0;
-        if (sizeof out - outLeft != 2)
-            return 0;
-        char16_t unit;
-        std::memcpy(&unit, out, 2);
-        return unit;
-    }
-
-  private:
-    iconv_t Cd;
-#endif
-};
-
 std::unique_ptr<CodePageTables> BuildTables() {
     auto tables = std::make_unique<CodePageTables>();
-    const CodePageDecoder decode;
+    const detail::CodePageDecoder decode;
     if (!decode.Ready()) {
         for (int b = 0; b < 0x80; ++b)
             tables->SingleToUnicode[b] = static_cast<char16_t>(b);

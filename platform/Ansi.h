@@ -7,8 +7,8 @@
 namespace platform {
 
 // The ANSI code page: every catalogue text is a byte string in it, where a character takes one
-// or two bytes. On Linux it is CP936 (GBK), as on a Simplified-Chinese Windows; on Windows it is
-// the system's.
+// or two bytes. It is CP936 (GBK) on every system, as on a Simplified-Chinese Windows, whatever
+// the system's own language.
 
 inline bool IsAnsiLeadByte(uint8_t byte) {
     return byte >= 0x81 && byte <= 0xFE;
@@ -39,17 +39,5 @@ std::string Utf16ToAnsi(std::u16string_view text);
 std::string AnsiToUtf8(std::string_view text);
 // The program's own UTF-8 texts in the code page.
 std::string Utf8ToAnsi(std::string_view text);
-
-// Paths are the file system's own strings. On Windows they are ANSI; elsewhere UTF-8, where
-// no ASCII byte is part of a longer character.
-inline size_t PathCharLength(std::string_view path, size_t pos) {
-#if defined(_WIN32)
-    return AnsiCharLength(path, pos);
-#else
-    (void)path;
-    (void)pos;
-    return 1;
-#endif
-}
 
 } // namespace platform

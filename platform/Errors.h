@@ -47,6 +47,11 @@ class EConvertError : public Exception {
 // The operating system's text for an errno value.
 std::string SystemErrorText(int errorNumber);
 
+// Failures whose system text the file helpers put in their messages, named for every system.
+enum class SystemError { NoSuchFile, NoSuchFolder, AccessDenied, IsAFolder, NameTooLong, InUse };
+// The text the file helpers give for it on this system.
+std::string SystemErrorText(SystemError error);
+
 // The default error display's rule: a full stop is added when the message's last character
 // sorts after ".".
 std::string WithFullStop(const std::string& message);

@@ -224,6 +224,23 @@ int KeepBackup(const std::string& target, const SaveNames& names) {
 
 } // namespace
 
+std::string SystemErrorText(SystemError error) {
+    switch (error) {
+    case SystemError::NoSuchFile:
+    case SystemError::NoSuchFolder:
+        return SystemErrorText(ENOENT);
+    case SystemError::AccessDenied:
+        return SystemErrorText(EACCES);
+    case SystemError::IsAFolder:
+        return SystemErrorText(EISDIR);
+    case SystemError::NameTooLong:
+        return SystemErrorText(ENAMETOOLONG);
+    case SystemError::InUse:
+        return SystemErrorText(ETXTBSY);
+    }
+    return {};
+}
+
 std::string ExecutablePath() {
     char buffer[PATH_MAX];
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

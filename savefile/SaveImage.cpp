@@ -14,7 +14,8 @@ int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& im
     if (!platform::IsRegularFile(path)) {
         // Such a path names nothing at all: say so rather than fail later as an empty file.
         if (platform::IsNameTooLong(path))
-            throw platform::EFOpenError(path, platform::SystemErrorText(ENAMETOOLONG));
+            throw platform::EFOpenError(
+                path, platform::SystemErrorText(platform::SystemError::NameTooLong));
         return 0;
     }
     platform::ReadWholeFile(path, image, identity);

@@ -5,20 +5,38 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <grp.h>
 #include <iterator>
+#include <random>
+#if !defined(_WIN32)
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace testing_support {
 
+fs::path NativePath(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end())).make_preferred();
+}
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "editor-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    Root = pattern;
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("editor-test-" + std::to_string(random() % 1000000000));
+        if (fs::create_directory(candidate)) { // false when it exists already
+            Root = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -28,13 +46,13 @@ TempDir::~TempDir() {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    fs::create_directories(NativePath(path).parent_path());
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
@@ -46,7 +64,7 @@ void WriteText(const std::string& path, const std::string& text) {
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -55,6 +73,7 @@ std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset) {
     return demo::BuildSave(size, anchorOffset, static_cast<unsigned>(size * 31 + anchorOffset));
 }
 
+#if !defined(_WIN32)
 std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
                        const std::vector<unsigned>& extraGroups) {
     int pipeFds[2];
@@ -82,17 +101,19 @@ std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
     return result;
 }
 
+#endif
+
 std::string GameDataFolder() {
     const char* moved = std::getenv("EDITOR_GAMEDATA_DIR");
     return moved != nullptr && *moved != '\0' ? moved : EDITOR_GAMEDATA_DIR;
 }
 
 std::string GameData(const std::string& relative) {
-    return (fs::path(GameDataFolder()) / relative).string();
+    return Utf8(NativePath(GameDataFolder()) / NativePath(relative));
 }
 
 bool HasGameData() {
-    return fs::exists(GameData("Savegames/Base/sg00.sav"));
+    return fs::exists(NativePath(GameData("Savegames/Base/sg00.sav")));
 }
 
 } // namespace testing_support

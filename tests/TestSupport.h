@@ -26,6 +26,12 @@
 
 namespace testing_support {
 
+// Paths are UTF-8 strings in the program; these convert them to and from the library's paths,
+// whose narrow strings are something else on Windows. NativePath also turns "/" into the
+// system's separator, so that tests can write paths one way.
+std::filesystem::path NativePath(const std::string& utf8);
+std::string Utf8(const std::filesystem::path& path);
+
 // A fresh folder below the system's temporary folder, removed with the object.
 class TempDir {
   public:
@@ -35,8 +41,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return Root; }
     // The folder's path ending in the separator, as a game folder is given.
-    std::string Folder() const { return (Root / "").string(); }
-    std::string operator/(const std::string& name) const { return (Root / name).string(); }
+    std::string Folder() const { return Utf8(Root / ""); }
+    std::string operator/(const std::string& name) const { return Utf8(Root / NativePath(name)); }
 
   private:
     std::filesystem::path Root;
@@ -51,6 +57,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 // occurs at anchorOffset; every other byte avoids the pattern.
 std::vector<uint8_t> MakeSave(size_t size, size_t anchorOffset);
 
+#if !defined(_WIN32)
 // Runs body in a child process and returns the text it returned. With asNobody a child of root
 // first drops to an unprivileged user (permission bits do not stop root); when it cannot, the
 // result is SkipMarker. A normal user's child runs body as it is.
@@ -59,6 +66,10 @@ inline const std::string SkipMarker = "SKIP: cannot drop to an unprivileged user
 std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
                        const std::vector<unsigned>& extraGroups = {});
 inline constexpr unsigned NobodyId = 65534;
+#endif
+
+// Why a case is not run on Windows, where what it needs does not exist.
+inline constexpr const char* PosixOnly = "POSIX only: ";
 
 // Counts the core's yields while it exists.
 struct YieldCounter {

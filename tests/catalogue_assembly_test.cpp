@@ -144,8 +144,8 @@ TEST_F(build_catalogues, second_load_after_an_abandoned_one_keeps_the_tail) {
 
 TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {
     EXPECT_THROW_MSG(Build("None"), platform::EFOpenError,
-                     "Cannot open file \"" + (Game / "Modules/None/item_kinds1.txt") +
-                         "\". No such file or directory");
+                     "Cannot open file \"" + (Game / "Modules/None/item_kinds1.txt") + "\". " +
+                         platform::SystemErrorText(platform::SystemError::NoSuchFolder));
     EXPECT_EQ(0, Items.Count());
 
     const std::string names = "\xEF\xBB\xBFitm_a|A\r\nitm_a_pl|As\r\n";
@@ -153,8 +153,8 @@ TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {
     std::filesystem::remove(Game / "Data/item_modifiers.txt");
     Modifiers.Put(0, "old");
     EXPECT_THROW_MSG(Build("M"), platform::EFOpenError,
-                     "Cannot open file \"" + (Game / "Data/item_modifiers.txt") +
-                         "\". No such file or directory");
+                     "Cannot open file \"" + (Game / "Data/item_modifiers.txt") + "\". " +
+                         platform::SystemErrorText(platform::SystemError::NoSuchFile));
     EXPECT_EQ(Lines{"itm_a A"}, Items.ToVector());
     EXPECT_EQ(Lines{"old"}, Modifiers.ToVector());
 }

@@ -36,7 +36,7 @@ class locations : public ::testing::Test {
 };
 
 TEST_F(locations, data_file_paths) {
-    EXPECT_EQ(Game.Path().string() + "/", FolderOf(Game / "Project1"));
+    EXPECT_EQ(Game.Folder(), FolderOf(Game / "Project1"));
     EXPECT_EQ(FolderOf(platform::ExecutablePath()), ExecutableFolder());
     const std::string game = Game.Folder();
     EXPECT_EQ(Game / "Modules/模组 一/item_kinds1.txt", ItemIdentifierListPath(game, "模组 一"));

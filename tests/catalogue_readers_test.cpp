@@ -34,9 +34,9 @@ TEST(text_lines, line_ends_and_nul) {
 }
 
 TEST(text_lines, missing_file_fails_to_open) {
-    EXPECT_THROW_MSG(
-        ReadTextLines("/nonexistent/item_kinds1.txt"), platform::EFOpenError,
-        "Cannot open file \"/nonexistent/item_kinds1.txt\". No such file or directory");
+    EXPECT_THROW_MSG(ReadTextLines("/nonexistent/item_kinds1.txt"), platform::EFOpenError,
+                     "Cannot open file \"/nonexistent/item_kinds1.txt\". " +
+                         platform::SystemErrorText(platform::SystemError::NoSuchFolder));
 }
 
 TEST(identifier_entries, item_and_modifier_selection) {

@@ -181,8 +181,8 @@ TEST_F(editor_actions, load_failures) {
     Window.Errors.clear();
     fs::remove(Game / "Modules/Demo/item_kinds1.txt");
     LoadFile(Save);
-    EXPECT_EQ(Lines{"Cannot open file \"" + (Game / "Modules/Demo/item_kinds1.txt") +
-                    "\". No such file or directory"},
+    EXPECT_EQ(Lines{"Cannot open file \"" + (Game / "Modules/Demo/item_kinds1.txt") + "\". " +
+                    platform::SystemErrorText(platform::SystemError::NoSuchFile)},
               Window.Errors);
     ExpectState(true, false, true, false, false);
 }
@@ -302,28 +302,35 @@ TEST_F(editor_actions, close_during_save_waits_for_the_write) {
 
 TEST_F(editor_actions, save_over_a_read_only_file) {
     LoadFile(Save);
+    // On Windows this sets the read-only attribute, which stops every user.
     fs::permissions(Save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(Game.Path(), fs::perms::all);
     const auto before = ReadBytes(Save);
-    const std::string report = testing_support::RunInChild(
-        [&] {
-            Actions.Button3Click();
-            std::string result;
-            for (const auto& e : Window.Errors)
-                result += e + "\n";
-            result += std::to_string(Window.Messages.size());
-            for (auto button : {ButtonId::Load, ButtonId::Modify, ButtonId::Save})
-                result += Window.Enabled[button] ? "1" : "0";
-            return result;
-        },
-        true);
+    const auto saveAndReport = [&] {
+        Actions.Button3Click();
+        std::string result;
+        for (const auto& e : Window.Errors)
+            result += e + "\n";
+        result += std::to_string(Window.Messages.size());
+        for (auto button : {ButtonId::Load, ButtonId::Modify, ButtonId::Save})
+            result += Window.Enabled[button] ? "1" : "0";
+        return result;
+    };
+#if defined(_WIN32)
+    const std::string report = saveAndReport();
+#else
+    const std::string report = testing_support::RunInChild(saveAndReport, true);
     if (report == testing_support::SkipMarker)
         GTEST_SKIP() << report;
-    EXPECT_EQ("Cannot create file \"" + Save + "\". Permission denied\n0000", report)
+#endif
+    EXPECT_EQ("Cannot create file \"" + Save + "\". " +
+                  platform::SystemErrorText(platform::SystemError::AccessDenied) + "\n0000",
+              report)
         << "the error, no confirmation, and every button disabled";
     EXPECT_EQ(before, ReadBytes(Save));
     EXPECT_EQ(std::vector<std::string>{"sg00.sav"},
-              testing_support::FilesIn(Game / "Savegames/Demo"));
+              testing_support::FilesIn(testing_support::NativePath(Game / "Savegames/Demo")));
+    fs::permissions(Save, fs::perms::owner_all, fs::perm_options::add); // for the clean-up
 }
 
 TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load) {
@@ -349,6 +356,9 @@ TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load)
 }
 
 TEST_F(editor_actions, save_asks_when_another_file_stands_in_its_place) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "symbolic links need a privilege on Windows";
+#else
     LoadFile(Save);
     const std::string other = Game / "other.sav";
     WriteBytes(other, demo::MakeDemoSave({{5, 5}}));
@@ -358,6 +368,7 @@ TEST_F(editor_actions, save_asks_when_another_file_stands_in_its_place) {
     Actions.Button3Click(); // answered No
     EXPECT_EQ(1u, Window.Questions.size());
     EXPECT_EQ(otherBytes, ReadBytes(other)) << "the file the new link names is untouched";
+#endif
 }
 
 TEST_F(editor_actions, save_refuses_a_path_that_names_no_file_now) {
@@ -366,13 +377,14 @@ TEST_F(editor_actions, save_refuses_a_path_that_names_no_file_now) {
         std::function<void()> change;
         std::string systemText;
     } cases[] = {
-        {"removed", [&] { fs::remove(Save); }, "No such file or directory"},
+        {"removed", [&] { fs::remove(Save); },
+         platform::SystemErrorText(platform::SystemError::NoSuchFile)},
         {"a folder",
          [&] {
              fs::remove(Save);
              fs::create_directory(Save);
          },
-         "Is a directory"},
+         platform::SystemErrorText(platform::SystemError::IsAFolder)},
     };
     for (const auto& c : cases) {
         demo::WriteDemoGame(Game.Path());

@@ -7,7 +7,9 @@
 #include "platform/MemoryStream.h"
 #include "platform/Strings.h"
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 using namespace platform;
 using testing_support::TempDir;
@@ -102,29 +104,43 @@ TEST(ansi, code_page_to_utf8_round_trips_and_marks_bad_bytes) {
 TEST(files, regular_file_test_rejects_folders_and_devices) {
     TempDir dir;
     testing_support::WriteText(dir / "f", "x");
-    ::mkfifo((dir / "fifo").c_str(), 0600);
+    testing_support::WriteText(dir / "存档 一.sav", "x");
     EXPECT_TRUE(IsRegularFile(dir / "f"));
-    for (const std::string& other :
-         {dir.Path().string(), dir / "fifo", std::string("/dev/zero"), dir / "none"})
+    EXPECT_TRUE(IsRegularFile(dir / "存档 一.sav")) << "a name beyond ASCII";
+    std::vector<std::string> others = {testing_support::Utf8(dir.Path()), dir / "none"};
+#if !defined(_WIN32)
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    others.push_back(dir / "fifo");
+    others.push_back("/dev/zero");
+#endif
+    for (const std::string& other : others)
         EXPECT_FALSE(IsRegularFile(other)) << other;
 }
 
 TEST(files, read_whole_file_errors) {
     TempDir dir;
+    using platform::SystemError;
     EXPECT_THROW_MSG(ReadWholeFile(dir / "none"), EFOpenError,
-                     "Cannot open file \"" + (dir / "none") + "\". No such file or directory");
-    EXPECT_THROW_MSG(ReadWholeFile(dir.Path().string()), EFOpenError,
-                     "Cannot open file \"" + dir.Path().string() + "\". Is a directory");
+                     "Cannot open file \"" + (dir / "none") + "\". " +
+                         SystemErrorText(SystemError::NoSuchFile));
+    const std::string folder = testing_support::Utf8(dir.Path());
+    EXPECT_THROW_MSG(ReadWholeFile(folder), EFOpenError,
+                     "Cannot open file \"" + folder + "\". " +
+                         SystemErrorText(SystemError::IsAFolder));
+    testing_support::WriteText(dir / "存档.sav", "save");
+    EXPECT_EQ((std::vector<uint8_t>{'s', 'a', 'v', 'e'}), ReadWholeFile(dir / "存档.sav"));
+#if !defined(_WIN32)
     ::mkfifo((dir / "fifo").c_str(), 0600);
     EXPECT_THROW_MSG(ReadWholeFile(dir / "fifo"), EFOpenError,
                      "Cannot open file \"" + (dir / "fifo") + "\". Not a regular file.");
+#endif
 }
 
 TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
     TempDir dir;
     const std::string path = dir / "huge.sav";
     testing_support::WriteText(path, "");
-    ASSERT_EQ(0, ::truncate(path.c_str(), int64_t{1} << 31)); // sparse: costs no disk
+    std::filesystem::resize_file(testing_support::NativePath(path), uintmax_t{1} << 31); // sparse
     EXPECT_THROW_MSG(ReadWholeFile(path), EFOpenError,
                      "Cannot open file \"" + path +
                          "\". The file is 2 GiB or larger, which is more than a save can be.");

@@ -8,12 +8,16 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <thread>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 using namespace savefile;
 using testing_support::FilesIn;
@@ -25,6 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#if !defined(_WIN32)
 // Saves in a child process (optionally as an unprivileged user, or under a file size limit) and
 // returns the error message it raised, "" for success.
 std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& bytes, bool asNobody,
@@ -45,6 +50,24 @@ std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& byt
             return "";
         },
         asNobody, extraGroups);
+}
+#endif
+
+#if defined(_WIN32)
+std::string SaveHere(const std::string& path, const std::vector<uint8_t>& bytes) {
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(bytes));
+    try {
+        SaveImageToFile(image, path);
+    } catch (const platform::Exception& error) {
+        return error.what();
+    }
+    return "";
+}
+#endif
+
+std::string SystemText(platform::SystemError error) {
+    return platform::SystemErrorText(error);
 }
 
 class save_faults : public ::testing::Test {
@@ -74,14 +97,19 @@ TEST_F(save_faults, replaces_the_file_and_keeps_a_backup) {
     EXPECT_EQ(New, ReadBytes(Path));
     EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
     EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
+#if !defined(_WIN32) // Windows keeps a read-only attribute alone
     EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
               fs::status(Path).permissions());
+#endif
     // A second save replaces the older backup.
     SaveImageToFile(image, Path);
     EXPECT_EQ(New, ReadBytes(Path + ".bak"));
 }
 
 TEST_F(save_faults, a_link_is_followed_and_stays_a_link) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "symbolic links need a privilege on Windows";
+#else
     const std::string link = Dir / "link.sav";
     fs::create_symlink(Path, link);
     platform::TMemoryStream image;
@@ -90,18 +118,47 @@ TEST_F(save_faults, a_link_is_followed_and_stays_a_link) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(New, ReadBytes(Path));
     EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+#endif
 }
 
 TEST_F(save_faults, read_only_save_in_a_writable_folder) {
+    // On Windows this sets the read-only attribute, which stops every user.
     fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    std::string message = SaveInChild(Path, New, true);
+#if defined(_WIN32)
+    const std::string message = SaveHere(Path, New);
+#else
+    const std::string message = SaveInChild(Path, New, true);
     if (message == testing_support::SkipMarker)
         GTEST_SKIP() << message;
-    EXPECT_EQ("Cannot create file \"" + Path + "\". Permission denied", message);
+#endif
+    EXPECT_EQ("Cannot create file \"" + Path + "\". " +
+                  SystemText(platform::SystemError::AccessDenied),
+              message);
     ExpectOldSaveAlone(Dir.Path());
+    fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add); // for the clean-up
 }
 
+#if defined(_WIN32)
+TEST_F(save_faults, a_save_the_game_holds_open_is_left_whole) {
+    // The game keeps its save open without sharing while it runs; the system refuses every
+    // other opening of it, from this process as from another.
+    HANDLE held =
+        CreateFileW(testing_support::NativePath(Path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::string message = SaveHere(Path, New);
+    CloseHandle(held);
+    EXPECT_EQ("Cannot create file \"" + Path + "\". " + SystemText(platform::SystemError::InUse),
+              message);
+    ExpectOldSaveAlone(Dir.Path());
+}
+#endif
+
 TEST_F(save_faults, read_only_folder) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly
+                 << "a read-only attribute on a folder does not stop writing into it";
+#else
     fs::permissions(Path, fs::perms::all);
     fs::permissions(Dir.Path(),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -110,6 +167,7 @@ TEST_F(save_faults, read_only_folder) {
         GTEST_SKIP() << message;
     EXPECT_EQ("Cannot create file \"" + Path + "\". Permission denied", message);
     ExpectOldSaveAlone(Dir.Path());
+#endif
 }
 
 TEST_F(save_faults, folder_removed_between_load_and_save) {
@@ -117,7 +175,8 @@ TEST_F(save_faults, folder_removed_between_load_and_save) {
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(New));
     EXPECT_THROW_MSG(SaveImageToFile(image, Path), platform::EFCreateError,
-                     "Cannot create file \"" + Path + "\". No such file or directory");
+                     "Cannot create file \"" + Path + "\". " +
+                         SystemText(platform::SystemError::NoSuchFolder));
     EXPECT_FALSE(fs::exists(Dir.Path()));
     fs::create_directory(Dir.Path()); // for the fixture's clean-up
 }
@@ -138,7 +197,8 @@ TEST_F(save_faults, a_backup_that_is_a_folder_is_named_in_the_error) {
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(New));
     EXPECT_THROW_MSG(SaveImageToFile(image, Path), platform::EFCreateError,
-                     "Cannot create file \"" + Path + ".bak\". Is a directory");
+                     "Cannot create file \"" + Path + ".bak\". " +
+                         SystemText(platform::SystemError::IsAFolder));
     EXPECT_EQ(Old, ReadBytes(Path));
     EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
 }
@@ -164,6 +224,9 @@ TEST_F(save_faults, every_name_the_file_system_takes_can_be_saved) {
 }
 
 TEST_F(save_faults, the_saves_group_is_kept_for_a_member_of_it) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "owners and groups are POSIX";
+#else
     // The save belongs to another user and a group the editor's user is a member of.
     constexpr unsigned owner = 65533, group = 65532;
     if (::geteuid() != 0)
@@ -179,15 +242,23 @@ TEST_F(save_faults, the_saves_group_is_kept_for_a_member_of_it) {
     EXPECT_EQ(group, info.st_gid) << "the owner's group can still read the save";
     EXPECT_EQ(0660u, info.st_mode & 07777);
     EXPECT_EQ(New, ReadBytes(Path));
+#endif
 }
 
 TEST_F(save_faults, file_size_limit_fails_the_write) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "a file size limit (setrlimit) is POSIX";
+#else
     std::string message = SaveInChild(Path, New, false, 1000);
     EXPECT_EQ("Stream write error", message);
     ExpectOldSaveAlone(Dir.Path());
+#endif
 }
 
 TEST_F(save_faults, full_disk) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "mounting a small tmpfs is POSIX";
+#else
     const fs::path mountPoint = Dir.Path() / "small";
     fs::create_directory(mountPoint);
     if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
@@ -202,9 +273,13 @@ TEST_F(save_faults, full_disk) {
     EXPECT_EQ(old, ReadBytes(path));
     EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, FilesIn(mountPoint));
     ::umount(mountPoint.c_str());
+#endif
 }
 
 TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "fork and kill are POSIX";
+#else
     TempDir dir;
     const std::string path = dir / "sg00.sav";
     // Two large images that differ everywhere, so any mix of them is seen.
@@ -270,4 +345,5 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
     image.Assign(std::vector<uint8_t>(images[0]));
     SaveImageToFile(image, path);
     EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(dir.Path()));
+#endif
 }

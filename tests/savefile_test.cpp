@@ -185,7 +185,8 @@ TEST_F(anchor, a_path_too_long_for_the_system_fails_to_open) {
     for (const std::string& path : {Dir / (std::string(300, 'n') + ".sav"),
                                     Dir.Folder() + std::string(5000, 'p') + "/sg00.sav"})
         EXPECT_THROW_MSG(FindInventoryAnchor(path, Image), platform::EFOpenError,
-                         "Cannot open file \"" + path + "\". File name too long");
+                         "Cannot open file \"" + path + "\". " +
+                             platform::SystemErrorText(platform::SystemError::NameTooLong));
     EXPECT_EQ(2, Image.Size()) << "the image stays as it was";
 }
 

@@ -1,8 +1,10 @@
-// The file helpers on Windows, where paths are ANSI strings as the rest of the text is.
+// The file helpers on Windows. Paths come as UTF-8, as on every system, and reach the system as
+// UTF-16 through the wide functions, so that any name the file system takes can be opened.
 #include "platform/Files.h"
 
 #include "platform/Errors.h"
 #include "platform/FilesShared.h"
+#include "platform/Unicode.h"
 #include "platform/Yield.h"
 
 #include <algorithm>
@@ -13,12 +15,33 @@ namespace platform {
 
 namespace {
 
+constexpr size_t NameLimit = 255;
+constexpr size_t LongPathLimit = 32767;
+
+// The system's form of a path. One of MAX_PATH or more goes with the "\\?\" prefix, which lifts
+// the limit but takes only backslashes.
+std::wstring Wide(const std::string& path) {
+    const std::u16string utf16 = Utf8ToUtf16(path);
+    std::wstring wide(utf16.begin(), utf16.end());
+    if (wide.size() < MAX_PATH)
+        return wide;
+    for (wchar_t& c : wide)
+        if (c == L'/')
+            c = L'\\';
+    if (wide.size() > 2 && wide[1] == L':')
+        return L"\\\\?\\" + wide;
+    if (wide.rfind(L"\\\\", 0) == 0 && wide.rfind(L"\\\\?\\", 0) != 0)
+        return L"\\\\?\\UNC\\" + wide.substr(2);
+    return wide;
+}
+
 std::string WindowsErrorText(DWORD error) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length > 0 ? std::string(buffer, length) : "Error " + std::to_string(error);
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = length > 0 ? Utf16ToUtf8(std::u16string(buffer, buffer + length))
+                                  : "Error " + std::to_string(error);
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
         text.pop_back();
@@ -60,10 +83,16 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 // Opened for reading; others may read it meanwhile but not write it.
 Handle OpenForReading(const std::string& path) {
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
-        throw EFOpenError(path, WindowsErrorText(GetLastError()));
+    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        DWORD error = GetLastError();
+        // A folder is refused as "access denied"; say what it is instead.
+        const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            error = ERROR_DIRECTORY;
+        throw EFOpenError(path, WindowsErrorText(error));
+    }
     if (GetFileType(file.Value) != FILE_TYPE_DISK)
         throw EFOpenError(path, "Not a regular file.");
     return file;
@@ -93,13 +122,11 @@ void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, bool yielding = fa
 
 std::string FolderOf(const std::string& path) {
     size_t cut = 0;
-    for (size_t i = 0; i < path.size(); i += IsDBCSLeadByte(static_cast<BYTE>(path[i])) ? 2 : 1)
+    for (size_t i = 0; i < path.size(); ++i)
         if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
             cut = i + 1;
     return path.substr(0, cut);
 }
-
-constexpr size_t NameLimit = 255;
 
 // The names a save uses besides its own, each within the name limit.
 struct SaveNames {
@@ -115,23 +142,56 @@ struct SaveNames {
 } // namespace
 
 std::string ExecutablePath() {
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    return std::string(buffer, length);
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2); // a folder deeper than MAX_PATH
+    }
+    return Utf16ToUtf8(std::u16string(buffer.begin(), buffer.end()));
+}
+
+std::string SystemErrorText(SystemError error) {
+    switch (error) {
+    case SystemError::NoSuchFile:
+        return WindowsErrorText(ERROR_FILE_NOT_FOUND);
+    case SystemError::NoSuchFolder:
+        return WindowsErrorText(ERROR_PATH_NOT_FOUND);
+    case SystemError::AccessDenied:
+        return WindowsErrorText(ERROR_ACCESS_DENIED);
+    case SystemError::IsAFolder:
+        return WindowsErrorText(ERROR_DIRECTORY);
+    case SystemError::NameTooLong:
+        return WindowsErrorText(ERROR_FILENAME_EXCED_RANGE);
+    case SystemError::InUse:
+        return WindowsErrorText(ERROR_SHARING_VIOLATION);
+    }
+    return {};
 }
 
 bool IsRegularFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 bool IsNameTooLong(const std::string& path) {
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    const std::wstring wide = Wide(path);
+    if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
         return false;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILENAME_EXCED_RANGE ||
-           (path.size() >= MAX_PATH && error == ERROR_PATH_NOT_FOUND);
+    if (GetLastError() == ERROR_FILENAME_EXCED_RANGE || wide.size() > LongPathLimit)
+        return true;
+    size_t component = 0;
+    for (wchar_t c : wide) {
+        component = c == L'\\' || c == L'/' ? 0 : component + 1;
+        if (component > NameLimit)
+            return true;
+    }
+    return false;
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
@@ -154,13 +214,13 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
 }
 
 bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         throw EFCreateError(path, WindowsErrorText(GetLastError()));
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         throw EFCreateError(path, WindowsErrorText(ERROR_DIRECTORY));
     // Opened for its attributes alone, so that a game holding it open does not stop the check.
-    Handle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+    Handle file(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
@@ -174,9 +234,14 @@ std::string BackupPath(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
-    const bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // The read-only attribute is refused here, as Windows refuses it to every user; wine leaves
+    // it to the Unix permission bits, which do not stop root.
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+        throw EFCreateError(path, WindowsErrorText(ERROR_ACCESS_DENIED));
     if (exists) {
-        Handle probe(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        Handle probe(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.Valid())
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
@@ -184,35 +249,41 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     const SaveNames names(path);
     const std::string& staged = names.Staged;
     {
-        Handle out(CreateFileA(staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        Handle out(CreateFileW(Wide(staged).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.Valid())
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
         if (!WriteAll(out.Value, data, size) || !FlushFileBuffers(out.Value)) {
             CloseHandle(out.Value);
             out.Value = INVALID_HANDLE_VALUE;
-            DeleteFileA(staged.c_str());
+            DeleteFileW(Wide(staged).c_str());
             throw EWriteError();
         }
+    }
+    const DWORD backupAttributes = GetFileAttributesW(Wide(names.Backup).c_str());
+    if (exists && backupAttributes != INVALID_FILE_ATTRIBUTES &&
+        (backupAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileW(Wide(staged).c_str());
+        throw EFCreateError(names.Backup, WindowsErrorText(ERROR_DIRECTORY));
     }
     if (exists) {
         // The backup is replaced in one move once the new file is complete, so that a failure
         // leaves the older backup as it was.
-        DeleteFileA(names.BackupStaged.c_str());
-        if ((!CreateHardLinkA(names.BackupStaged.c_str(), path.c_str(), nullptr) &&
-             !CopyFileA(path.c_str(), names.BackupStaged.c_str(), FALSE)) ||
-            !MoveFileExA(names.BackupStaged.c_str(), names.Backup.c_str(),
+        DeleteFileW(Wide(names.BackupStaged).c_str());
+        if ((!CreateHardLinkW(Wide(names.BackupStaged).c_str(), Wide(path).c_str(), nullptr) &&
+             !CopyFileW(Wide(path).c_str(), Wide(names.BackupStaged).c_str(), FALSE)) ||
+            !MoveFileExW(Wide(names.BackupStaged).c_str(), Wide(names.Backup).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             const DWORD error = GetLastError();
-            DeleteFileA(names.BackupStaged.c_str());
-            DeleteFileA(staged.c_str());
+            DeleteFileW(Wide(names.BackupStaged).c_str());
+            DeleteFileW(Wide(staged).c_str());
             throw EFCreateError(names.Backup, WindowsErrorText(error));
         }
     }
-    if (!MoveFileExA(staged.c_str(), path.c_str(),
+    if (!MoveFileExW(Wide(staged).c_str(), Wide(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
-        DeleteFileA(staged.c_str());
+        DeleteFileW(Wide(staged).c_str());
         throw EFCreateError(path, WindowsErrorText(error));
     }
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-8 and UTF-16, whole characters both ways (a character beyond U+FFFF as a surrogate pair).
+// Bytes that are no UTF-8 become U+FFFD; so does a surrogate that has no partner.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+} // namespace platform

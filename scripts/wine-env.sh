@@ -1,0 +1,47 @@
+# Sourced by the scripts that run Windows programs under wine. Sets up, inside build-windows/:
+# a wine prefix, a zh_CN.UTF-8 locale (wine takes its code page 936 and CJK fonts from it), and a
+# persistent wineserver, so that each program does not pay wine's start-up again.
+# Defines wine_start and wine_stop; wine_stop also ends the Xvfb that wine_start started.
+wine_root=${wine_root:-$(pwd)/build-windows}
+wine_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export PATH="/usr/lib/wine:$PATH"
+export WINEPREFIX="$wine_root/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers on first start
+export LOCPATH="$wine_root/locale"
+xvfb_pid=
+
+wine_start() { # [--display]
+    if [ ! -d "$LOCPATH/zh_CN.UTF-8" ]; then
+        mkdir -p "$LOCPATH"
+        localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null ||
+            [ -d "$LOCPATH/zh_CN.UTF-8" ] || { echo "localedef failed: install the locales package" >&2; return 1; }
+    fi
+    export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+    if [ "${1:-}" = --display ]; then
+        local display=:$((90 + RANDOM % 400))
+        Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=$display
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+            sleep 0.1
+        done
+    else
+        unset DISPLAY
+    fi
+    mkdir -p "$WINEPREFIX"
+    wineserver -p
+    # Starts wine's services now, detached from the caller's output: a service started by a test
+    # would hold the test's output pipe open after the test ends.
+    "$wine_loader" wineboot >/dev/null 2>&1 </dev/null || true
+}
+
+wine_stop() {
+    wineserver -k 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    fi
+}
