@@ -35,6 +35,9 @@ wine_start() { # [--display]
     # Starts wine's services now, detached from the caller's output: a service started by a test
     # would hold the test's output pipe open after the test ends.
     "$wine_loader" wineboot >/dev/null 2>&1 </dev/null || true
+    # Xvfb has no window manager: wine then waits two seconds for one whenever a window goes,
+    # unless it manages its windows itself.
+    "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
 }
 
 wine_stop() {
