@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for a newcomer and for CI:
 #   ./build.sh run [--reset-demo | GAME-FOLDER]   build, lay out the demo game folder, start the editor
-#   ./build.sh test                               build and run every test (normal and sanitizer builds)
+#   ./build.sh test                               build and run every test: Linux (normal and
+#                                                 sanitizer builds), then Windows under wine
+#   ./build.sh windows                            cross-compile build-windows/Project1.exe and its zip
 #   ./build.sh deps                               install what building and testing need (Debian 12)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,8 +12,10 @@ here=$(pwd)
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev
           qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev fonts-noto-cjk
           xvfb xauth clang clang-format)
-# Only the Windows cross-compile check needs these; `deps` installs them too.
-windows_packages=(g++-mingw-w64-x86-64-posix)
+# The Windows build and its tests under wine (wine takes code page 936 from a generated
+# zh_CN.UTF-8 locale, hence locales).
+windows_packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 locales
+                  xvfb xauth fonts-noto-cjk)
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -40,6 +44,14 @@ configure() { # folder, extra cmake options...
     shift
     step "Configuring $dir"
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_WERROR=ON "$@" >/dev/null
+}
+
+build_windows() {
+    step "Configuring build-windows (MinGW-w64)"
+    cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON -DEDITOR_BENCH=OFF >/dev/null
+    step "Building for Windows"
+    cmake --build build-windows -j"$(nproc)"
 }
 
 case "${1:-}" in
@@ -85,9 +97,20 @@ test)
         step "Testing with sanitizers"
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$(nproc)")
     fi
+    if [ "${EDITOR_SKIP_WINDOWS:-0}" != 1 ]; then
+        install_missing "${windows_packages[@]}"
+        build_windows
+        step "Testing the Windows build under wine"
+        scripts/wine-tests.sh
+    fi
+    ;;
+windows)
+    install_missing "${windows_packages[@]}"
+    build_windows
+    step "Built build-windows/Project1.exe and build-windows/Project1-windows.zip"
     ;;
 *)
-    echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | deps" >&2
+    echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | windows | deps" >&2
     exit 2
     ;;
 esac

@@ -16,8 +16,11 @@ int main(int argc, char** argv) {
             for (const auto& entry : fs::recursive_directory_iterator(argv[i]))
                 if (entry.is_regular_file())
                     inputs.push_back(entry.path());
-        } else {
+        } else if (fs::is_regular_file(argv[i])) {
             inputs.emplace_back(argv[i]);
+        } else {
+            std::fprintf(stderr, "no such input: %s\n", argv[i]); // a corpus gone missing
+            return 2;
         }
     }
     for (const auto& path : inputs) {
