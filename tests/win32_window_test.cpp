@@ -8,6 +8,8 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/win32/Application.h"
+#include "savefile/SaveImage.h"
+#include "savefile/SlotCodec.h"
 
 #include <commctrl.h>
 
@@ -356,4 +358,55 @@ TEST_F(win32_window, find_box_selects_by_any_part_of_an_entry) {
     EXPECT_EQ(15, Form->ListBox1->SelectedPosition()) << "the selection stays";
     Key(Form->Edit4, VK_ESCAPE);
     EXPECT_EQ(Form->ListBox1->Handle(), GetFocus());
+}
+
+TEST_F(win32_window, a_real_save_shows_chinese_names_and_saves_an_edit_exactly) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
+    namespace fs = std::filesystem;
+    const fs::path game = testing_support::NativePath(Game.Folder());
+    const fs::path data = testing_support::NativePath(testing_support::GameDataFolder());
+    fs::remove_all(game / "Modules");
+    fs::create_directories(game / "Modules" / "Base");
+    fs::copy(data / "Data", game / "Data", fs::copy_options::overwrite_existing);
+    fs::copy(data / "Modules" / "Base", game / "Modules" / "Base", fs::copy_options::recursive);
+    fs::create_directories(game / "Savegames" / "Base");
+    const std::string save = Game / "Savegames/Base/sg00.sav";
+    fs::copy_file(data / "Savegames" / "Base" / "sg00.sav", testing_support::NativePath(save));
+    // The fixture is read-only, which the copy keeps.
+    fs::permissions(testing_support::NativePath(save), fs::perms::owner_write,
+                    fs::perm_options::add);
+    const auto original = ReadBytes(save);
+
+    Load(save);
+    ASSERT_TRUE(Shown.empty()) << Shown[0].Text;
+    int scimitar = -1;
+    for (int i = 0; i < Form->ListBox1->Count() && scimitar < 0; ++i)
+        if (Form->ListBox1->Get(i).rfind("itm_scimitar ", 0) == 0)
+            scimitar = i;
+    ASSERT_GE(scimitar, 0);
+    EXPECT_EQ("itm_scimitar 弯 刀", EntryShown(Form->ListBox1->Handle(), scimitar));
+
+    ClickEntry(*Form->ListBox2, 0);
+    ClickEntry(*Form->ListBox1, scimitar);
+    ClickEntry(*Form->ListBox3, 2);
+    Click(Form->Button2);
+    Click(Form->Button3);
+    ASSERT_EQ(1u, Shown.size());
+    EXPECT_EQ(editor::SavedMessage, Shown[0].Text);
+
+    // What the core makes of the same edit, computed apart from the window.
+    platform::TMemoryStream image;
+    const int32_t anchor = savefile::FindInventoryAnchor(save + ".bak", image);
+    savefile::InventoryBlock block{};
+    savefile::SlotTexts items, modifiers;
+    savefile::ReadInventoryBlock(image, anchor, block);
+    savefile::DecodeInventoryBlock(block, items, modifiers);
+    items[1] = std::to_string(scimitar);
+    modifiers[1] = "2";
+    savefile::EncodeInventoryBlock(items, modifiers, block);
+    savefile::WriteInventoryBlock(image, anchor, block);
+    const uint8_t* bytes = image.Data();
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + image.Size()), ReadBytes(save));
+    EXPECT_EQ(original, ReadBytes(save + ".bak"));
 }
