@@ -49,7 +49,7 @@ configure() { # folder, extra cmake options...
 build_windows() {
     step "Configuring build-windows (MinGW-w64)"
     cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-        -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON -DEDITOR_BENCH=OFF >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON >/dev/null
     step "Building for Windows"
     cmake --build build-windows -j"$(nproc)"
 }

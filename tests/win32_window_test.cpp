@@ -189,17 +189,6 @@ TEST_F(win32_window, start_state_and_tab_chain) {
     EXPECT_EQ(Scale(41), button.bottom - button.top);
     EXPECT_EQ("箱子号", WindowText(Form->Label1));
     EXPECT_EQ("载入存档", WindowText(Form->Button1));
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Form->ListBox1->Handle(), WM_GETFONT, 0, 0)),
-               sizeof font, &font);
-    EXPECT_EQ(-Scale(13), font.lfHeight) << "宋体 at 13 px, scaled";
-    if (const char* dpi = std::getenv("EDITOR_EXPECT_DPI")) {
-        // A 144-dpi screen: everything at one and a half times its 96-dpi size.
-        ASSERT_EQ(std::atoi(dpi), platform::win32::ScreenDpi());
-        EXPECT_EQ(170, button.right - button.left);
-        EXPECT_EQ(-20, font.lfHeight);
-    }
-
     SetFocus(Form->Button1);
     std::vector<HWND> chain;
     for (int i = 0; i < 5; ++i) {
@@ -273,8 +262,20 @@ TEST_F(win32_window, keyboard_and_type_ahead_run_select_slot) {
     EXPECT_EQ("", Edits()[0]);
 }
 
-TEST_F(win32_window, lists_scroll_sideways_over_500_pixels) {
+TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
     Load(Save);
+    const RECT button = PlaceIn(Form->Button1, Form->Handle);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Form->ListBox1->Handle(), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(-Scale(13), font.lfHeight) << "宋体 at 13 px, scaled";
+    if (const char* dpi = std::getenv("EDITOR_EXPECT_DPI")) {
+        // A 144-dpi screen: everything at one and a half times its 96-dpi size.
+        ASSERT_EQ(std::atoi(dpi), platform::win32::ScreenDpi());
+        EXPECT_EQ(170, button.right - button.left);
+        EXPECT_EQ(-20, font.lfHeight);
+    }
+
     for (auto* list : {Form->ListBox1.get(), Form->ListBox2.get(), Form->ListBox3.get()})
         EXPECT_EQ(Scale(500), SendMessageW(list->Handle(), LB_GETHORIZONTALEXTENT, 0, 0));
     for (auto* list : {Form->ListBox1.get(), Form->ListBox3.get()}) {

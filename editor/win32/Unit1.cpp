@@ -119,19 +119,6 @@ void TForm1::CreateControls() {
     Label3 = Caption(Handle, "前缀", IdLabel3, 472);
     OpenDialog1.Filter = "存档|*.sav";
     Label4 = MakeControl(Handle, L"STATIC", "loading..", SS_LEFT, IdLabel4, 640, 256, 10, 10);
-    SendMessageW(Label4, WM_SETFONT, reinterpret_cast<WPARAM>(platform::win32::SongFont(24)),
-                 FALSE);
-    {
-        // Sized to its caption, as a label sizes itself.
-        HDC dc = GetDC(Label4);
-        HGDIOBJ old = SelectObject(dc, platform::win32::SongFont(24));
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, L"loading..", 9, &extent);
-        SelectObject(dc, old);
-        ReleaseDC(Label4, dc);
-        SetWindowPos(Label4, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
-    }
-
     // Finding, in the free space right of the modifier list; reached by Ctrl+F or the mouse,
     // never by Tab, so the tab chain stays as it is.
     Label5 = MakeControl(Handle, L"STATIC", "查找", SS_LEFT, IdLabel5, 592, 16, 65, 17);
@@ -149,14 +136,10 @@ void TForm1::CreateControls() {
     NoMatchBrush = CreateSolidBrush(NoMatchColour);
     SetFindBoxShown(false);
 
-    for (TListBox* list : {ListBox1.get(), ListBox2.get(), ListBox3.get()}) {
-        SendMessageW(list->Handle(), WM_SETFONT,
-                     reinterpret_cast<WPARAM>(list == ListBox2.get()
-                                                  ? platform::win32::WindowFont()
-                                                  : platform::win32::SongFont(13)),
-                     FALSE);
+    SendMessageW(ListBox2->Handle(), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(platform::win32::WindowFont()), FALSE);
+    for (TListBox* list : {ListBox1.get(), ListBox2.get(), ListBox3.get()})
         list->SetEntryHeight(EntryHeight);
-    }
     ListBox2->OnClick = [this] { ListBox2Click(); };
 }
 
@@ -286,13 +269,40 @@ TListBox& TForm1::ListBox(ListId list) const {
     return *ListBox1;
 }
 
+void TForm1::ApplyDeferredFonts() {
+    // The Chinese font is looked for only when the first control that shows it appears: finding
+    // it costs more than showing the window, and every such control is hidden at start.
+    if (FontsApplied)
+        return;
+    FontsApplied = true;
+    for (TListBox* list : {ListBox1.get(), ListBox3.get()}) {
+        SendMessageW(list->Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(platform::win32::SongFont(13)), FALSE);
+        list->SetEntryHeight(EntryHeight); // a new font resets it
+    }
+    SendMessageW(Label4, WM_SETFONT, reinterpret_cast<WPARAM>(platform::win32::SongFont(24)),
+                 FALSE);
+    // Sized to its caption, as a label sizes itself.
+    HDC dc = GetDC(Label4);
+    HGDIOBJ old = SelectObject(dc, platform::win32::SongFont(24));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, L"loading..", 9, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(Label4, dc);
+    SetWindowPos(Label4, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
 void TForm1::SetListVisible(ListId list, bool visible) {
+    if (visible)
+        ApplyDeferredFonts();
     ShowWindow(ListBox(list).Handle(), visible ? SW_SHOW : SW_HIDE);
     if (list == ListId::Items)
         SetFindBoxShown(visible); // finding goes with the item list
 }
 
 void TForm1::SetLoadingLabelVisible(bool visible) {
+    if (visible)
+        ApplyDeferredFonts();
     ShowWindow(Label4, visible ? SW_SHOW : SW_HIDE);
 }
 

@@ -97,6 +97,7 @@ class TForm1 : public editor::EditorWindow {
     void PlaceOnScreen();
     platform::win32::TListBox& ListBox(editor::ListId list) const;
     void SetFindBoxShown(bool shown);
+    void ApplyDeferredFonts();
     void StartIndexing();
     void IndexSlice();
     void IndexUpTo(int end);
@@ -105,6 +106,7 @@ class TForm1 : public editor::EditorWindow {
     editor::EditorState EditorState;
     editor::EditorActions Actions;
     bool Closing = false;
+    bool FontsApplied = false;
     editor::ItemFinder Finder;
     uint64_t IndexedRevision = ~uint64_t{0};
     bool IndexScheduled = false;
