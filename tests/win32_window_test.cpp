@@ -32,6 +32,20 @@ struct ShownBox {
 // Yes/No question.
 std::vector<ShownBox>* Boxes = nullptr;
 int QuestionAnswer = IDNO;
+// The system's open dialog, when a test lets it show: the name it started with, and the name
+// typed into it before it is confirmed.
+std::vector<std::string> DialogNamesSeen;
+std::string NameToType;
+
+BOOL CALLBACK FindEdit(HWND control, LPARAM into) {
+    wchar_t windowClass[32] = {};
+    GetClassNameW(control, windowClass, 32);
+    if (std::wstring(windowClass) == L"Edit" && IsWindowVisible(control)) {
+        *reinterpret_cast<HWND*>(into) = control;
+        return FALSE;
+    }
+    return TRUE;
+}
 
 BOOL CALLBACK ReadBoxControl(HWND control, LPARAM into) {
     auto& box = *reinterpret_cast<ShownBox*>(into);
@@ -54,6 +68,17 @@ BOOL CALLBACK AnswerBox(HWND window, LPARAM) {
     GetClassNameW(window, windowClass, 32);
     if (std::wstring(windowClass) != L"#32770" || !IsWindowVisible(window))
         return TRUE;
+    if (GetDlgItem(window, 0xFFFF) == nullptr) { // no box text: the open dialog
+        HWND name = nullptr;
+        EnumChildWindows(window, &FindEdit, reinterpret_cast<LPARAM>(&name));
+        if (name == nullptr)
+            return TRUE; // not laid out yet
+        DialogNamesSeen.push_back(WindowText(name));
+        SetWindowTextW(name, platform::win32::Wide(NameToType).c_str());
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+        ShowWindow(window, SW_HIDE);
+        return TRUE;
+    }
     ShownBox box;
     box.Title = WindowText(window);
     EnumChildWindows(window, &ReadBoxControl, reinterpret_cast<LPARAM>(&box));
@@ -420,4 +445,24 @@ TEST_F(win32_window, a_real_save_shows_chinese_names_and_saves_an_edit_exactly) 
     const uint8_t* bytes = image.Data();
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + image.Size()), ReadBytes(save));
     EXPECT_EQ(original, ReadBytes(save + ".bak"));
+}
+
+TEST_F(win32_window, the_open_dialog_starts_from_the_last_name_and_takes_a_missing_file) {
+    TOpenDialog::SetAnswerForTesting(nullptr); // the system's own dialog
+    DialogNamesSeen.clear();
+    const std::string missing = Game / "Savegames/Demo/none.sav";
+    NameToType = missing;
+    Click(Form->Button1);
+    ASSERT_EQ(1u, DialogNamesSeen.size()) << "the dialog was shown";
+    EXPECT_EQ("", DialogNamesSeen[0]);
+    ASSERT_EQ(1u, Shown.size()) << "the missing file was accepted and the load reported it";
+    EXPECT_EQ("Stream read error.", Shown[0].Text);
+
+    NameToType = Save;
+    Click(Form->Button1);
+    ASSERT_EQ(2u, DialogNamesSeen.size());
+    EXPECT_NE(std::string::npos, DialogNamesSeen[1].find("none.sav"))
+        << "started from the name it gave last: " << DialogNamesSeen[1];
+    EXPECT_EQ(1u, Shown.size());
+    EXPECT_EQ(96, Form->ListBox2->Count()) << "the typed save was loaded";
 }
