@@ -1,5 +1,6 @@
 #include "platform/Ansi.h"
 #include "platform/CodePage.h"
+#include "platform/Unicode.h"
 
 #include <array>
 #include <cstring>
@@ -57,19 +58,6 @@ const CodePageTables& Tables() {
     static std::unique_ptr<CodePageTables> tables;
     std::call_once(once, [] { tables = BuildTables(); });
     return *tables;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 } // namespace

@@ -9,5 +9,7 @@ namespace platform {
 // Bytes that are no UTF-8 become U+FFFD; so does a surrogate that has no partner.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// One character, U+0000 to U+10FFFF, in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 
 } // namespace platform

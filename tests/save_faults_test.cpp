@@ -29,31 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if !defined(_WIN32)
-// Saves in a child process (optionally as an unprivileged user, or under a file size limit) and
-// returns the error message it raised, "" for success.
-std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& bytes, bool asNobody,
-                        rlim_t sizeLimit = RLIM_INFINITY,
-                        const std::vector<unsigned>& extraGroups = {}) {
-    return testing_support::RunInChild(
-        [&]() -> std::string {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{sizeLimit, sizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            platform::TMemoryStream image;
-            image.Assign(std::vector<uint8_t>(bytes));
-            try {
-                SaveImageToFile(image, path);
-            } catch (const platform::Exception& error) {
-                return error.what();
-            }
-            return "";
-        },
-        asNobody, extraGroups);
-}
-#endif
-
-#if defined(_WIN32)
+// Saves in this process and returns the error message it raised, "" for success.
 std::string SaveHere(const std::string& path, const std::vector<uint8_t>& bytes) {
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(bytes));
@@ -63,6 +39,21 @@ std::string SaveHere(const std::string& path, const std::vector<uint8_t>& bytes)
         return error.what();
     }
     return "";
+}
+
+#if !defined(_WIN32)
+// The same in a child process, optionally as an unprivileged user or under a file size limit.
+std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& bytes, bool asNobody,
+                        rlim_t sizeLimit = RLIM_INFINITY,
+                        const std::vector<unsigned>& extraGroups = {}) {
+    return testing_support::RunInChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{sizeLimit, sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return SaveHere(path, bytes);
+        },
+        asNobody, extraGroups);
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "editor/qt/Unit1.h"
 
+#include "editor/FormLayout.h"
 #include "editor/WindowPlacement.h"
 #include "platform/qt/Application.h"
 
@@ -23,16 +24,7 @@ using platform::qt::TListBox;
 
 namespace {
 
-// The window's outer frame; until the window system tells the frame's size, the client area is
-// sized for the usual Windows borders.
-constexpr int FrameLeft = 209;
-constexpr int FrameTop = 179;
-constexpr int OuterWidth = 783;
-constexpr int OuterHeight = 540;
-constexpr int ClientWidth = 767;
-constexpr int ClientHeight = 501;
-constexpr int HorizontalExtent = 500;
-constexpr int EntryHeight = 13;
+using namespace editor::layout;
 
 template <typename T> T* Place(T* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);

@@ -1,5 +1,6 @@
 #include "editor/win32/Unit1.h"
 
+#include "editor/FormLayout.h"
 #include "editor/WindowPlacement.h"
 #include "platform/win32/Application.h"
 
@@ -18,12 +19,7 @@ using platform::win32::Wide;
 namespace {
 
 constexpr const wchar_t* WindowClass = L"TForm1";
-constexpr int FrameLeft = 209;
-constexpr int FrameTop = 179;
-constexpr int OuterWidth = 783;
-constexpr int OuterHeight = 540;
-constexpr int HorizontalExtent = 500;
-constexpr int EntryHeight = 13;
+using namespace editor::layout;
 constexpr UINT IndexMessage = WM_APP + 1;
 constexpr COLORREF NoMatchColour = RGB(0xFF, 0xD0, 0xD0);
 
