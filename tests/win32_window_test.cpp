@@ -124,11 +124,8 @@ void Type(HWND target, const std::wstring& text) {
     Pump();
 }
 
-std::string EntryShown(HWND list, int index) {
-    std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
-    return platform::win32::Utf8(text);
+std::string EntryShown(const platform::win32::TListBox& list, int index) {
+    return platform::win32::Utf8(list.Shown(index));
 }
 
 RECT PlaceIn(HWND control, HWND parent) {
@@ -234,10 +231,20 @@ TEST_F(win32_window, load_select_modify_save_cycle) {
     EXPECT_EQ(96, SendMessageW(Form->ListBox2->Handle(), LB_GETCOUNT, 0, 0));
     EXPECT_EQ(-1, Form->ListBox2->SelectedPosition());
     EXPECT_EQ(0, Form->ListBox1->SelectedPosition());
-    EXPECT_EQ("itm_long_sword 长剑", EntryShown(Form->ListBox1->Handle(), 1));
+    EXPECT_EQ("itm_long_sword 长剑", EntryShown(*Form->ListBox1, 1));
 
     // Slot 3 holds item 3 with modifier 8.
     ClickEntry(*Form->ListBox2, 2);
+    {
+        // The list draws its own entries: the selected one in the selection's colour.
+        const HWND slots = Form->ListBox2->Handle();
+        UpdateWindow(slots);
+        RECT entry{};
+        SendMessageW(slots, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&entry));
+        HDC dc = GetDC(slots);
+        EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), GetPixel(dc, entry.right - 2, entry.top + 1));
+        ReleaseDC(slots, dc);
+    }
     EXPECT_EQ((Texts{"3", Decoded(Form->ListBox1->Get(3)), Decoded(Form->ListBox3->Get(8))}),
               Edits());
     ClickEntry(*Form->ListBox1, 5);
@@ -245,7 +252,7 @@ TEST_F(win32_window, load_select_modify_save_cycle) {
     Click(Form->Button2);
     EXPECT_EQ((Texts{"3", Decoded(Form->ListBox1->Get(5)), Decoded(Form->ListBox3->Get(2))}),
               Edits());
-    EXPECT_EQ(Decoded(Form->ListBox1->Get(5)), EntryShown(Form->ListBox1->Handle(), 5));
+    EXPECT_EQ(Decoded(Form->ListBox1->Get(5)), EntryShown(*Form->ListBox1, 5));
 
     const auto before = ReadBytes(Save);
     Click(Form->Button3);
@@ -421,7 +428,7 @@ TEST_F(win32_window, a_real_save_shows_chinese_names_and_saves_an_edit_exactly) 
         if (Form->ListBox1->Get(i).rfind("itm_scimitar ", 0) == 0)
             scimitar = i;
     ASSERT_GE(scimitar, 0);
-    EXPECT_EQ("itm_scimitar 弯 刀", EntryShown(Form->ListBox1->Handle(), scimitar));
+    EXPECT_EQ("itm_scimitar 弯 刀", EntryShown(*Form->ListBox1, scimitar));
 
     ClickEntry(*Form->ListBox2, 0);
     ClickEntry(*Form->ListBox1, scimitar);

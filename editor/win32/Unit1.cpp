@@ -225,6 +225,16 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             Find(0);
         return 0;
     }
+    case WM_MEASUREITEM: // the lists' entries, before their height is set
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = Scale(EntryHeight);
+        return TRUE;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        for (TListBox* list : {ListBox1.get(), ListBox2.get(), ListBox3.get()})
+            if (list != nullptr && item.hwndItem == list->Handle())
+                list->Draw(item);
+        return TRUE;
+    }
     case WM_CTLCOLOREDIT:
         if (reinterpret_cast<HWND>(lParam) == Edit4 && NoMatch) {
             SetBkColor(reinterpret_cast<HDC>(wParam), NoMatchColour);

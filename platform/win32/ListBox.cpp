@@ -21,9 +21,12 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix
 } // namespace
 
 TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height)
+    // A list box with no data of its own: it keeps a count and the selection, and the entries
+    // are drawn from Entries. Adding hundreds of thousands of strings to the control one by one
+    // takes seconds; setting a count takes nothing.
     : Window(CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                              WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
-                                 LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
+                                 LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_NODATA,
                              Scale(left), Scale(top), Scale(width), Scale(height), parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleW(nullptr), nullptr)),
@@ -41,60 +44,82 @@ std::string TListBox::Get(int index) const {
 void TListBox::Put(int index, const std::string& text) {
     CheckPut(index);
     ++Changes;
-    const std::wstring shown = WideFromAnsi(text);
     if (index == Count()) {
         Entries.push_back(text);
-        SendMessageW(Window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+        // A hidden list learns its count when it is shown: a catalogue is built entry by entry
+        // in a hidden list, and any call to the system costs far more than the entry.
+        if (Visible)
+            SetCount(); // the selection stays
         return;
     }
     Entries[static_cast<size_t>(index)] = text;
-    // Replacing an entry keeps the selection and the scroll position.
-    const int selected = SelectedPosition();
-    const LRESULT top = SendMessageW(Window, LB_GETTOPINDEX, 0, 0);
-    SendMessageW(Window, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(Window, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    SendMessageW(Window, LB_INSERTSTRING, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(shown.c_str()));
-    SendMessageW(Window, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    SendMessageW(Window, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
-    SendMessageW(Window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(Window, nullptr, TRUE);
+    if (!Visible || static_cast<size_t>(index) >= ControlCount)
+        return; // drawn anew when shown
+    RECT entry{};
+    if (SendMessageW(Window, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&entry)) != LB_ERR)
+        InvalidateRect(Window, &entry, TRUE);
 }
 
 void TListBox::Clear() {
     ++Changes;
     Entries.clear();
     SendMessageW(Window, LB_RESETCONTENT, 0, 0);
+    ControlCount = 0;
 }
 
 void TListBox::Assign(const std::vector<std::string>& texts) {
-    // In slices with a yield between them: a data file's hundreds of thousands of lines, put at
-    // once, would hold the window unpainted.
-    constexpr size_t Slice = 4096;
+    // Copied in slices with a yield between them, as the other window does: a data file's
+    // hundreds of thousands of lines are tens of megabytes.
+    constexpr size_t Slice = 8192;
     Clear();
     ++Changes;
     Entries.reserve(texts.size());
-    SendMessageW(Window, LB_INITSTORAGE, texts.size(), texts.size() * 32);
     for (size_t start = 0; start < texts.size(); start += Slice) {
         const size_t end = std::min(texts.size(), start + Slice);
-        SendMessageW(Window, WM_SETREDRAW, FALSE, 0);
-        for (size_t i = start; i < end; ++i) {
-            Entries.push_back(texts[i]);
-            const std::wstring shown = WideFromAnsi(texts[i]);
-            SendMessageW(Window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-        }
-        SendMessageW(Window, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(Window, nullptr, TRUE);
+        Entries.insert(Entries.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
+                       texts.begin() + static_cast<std::ptrdiff_t>(end));
+        SetCount();
         platform::YieldToMessageLoop();
     }
 }
 
+void TListBox::SetCount() {
+    if (ControlCount == Entries.size())
+        return;
+    ControlCount = Entries.size();
+    SendMessageW(Window, LB_SETCOUNT, ControlCount, 0);
+}
+
+std::wstring TListBox::Shown(int index) const {
+    CheckGet(index);
+    return WideFromAnsi(Entries[static_cast<size_t>(index)]);
+}
+
+void TListBox::Draw(const DRAWITEMSTRUCT& item) const {
+    if (item.itemID == static_cast<UINT>(-1) || static_cast<int>(item.itemID) >= Count())
+        return;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT text = item.rcItem;
+    text.left += 2;
+    const std::wstring shown = Shown(static_cast<int>(item.itemID));
+    DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(item.hDC, &item.rcItem);
+}
+
 int TListBox::SelectedPosition() const {
+    const_cast<TListBox*>(this)->SetCount();
     const LRESULT selected = SendMessageW(Window, LB_GETCURSEL, 0, 0);
     return selected == LB_ERR ? -1 : static_cast<int>(selected);
 }
 
 void TListBox::SelectPosition(int index) {
+    SetCount();
     // LB_SETCURSEL notifies nobody, so no click event runs.
     SendMessageW(Window, LB_SETCURSEL, index >= 0 && index < Count() ? index : -1, 0);
 }
@@ -133,6 +158,10 @@ LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, 
     auto* self = static_cast<TListBox*>(GetPropW(window, ThisProperty));
     if (message == WM_CHAR && wParam >= L' ' && self->TypeAhead(static_cast<wchar_t>(wParam)))
         return 0;
+    if (message == WM_SHOWWINDOW) {
+        self->Visible = wParam != 0;
+        self->SetCount();
+    }
     if (message == WM_NCDESTROY) {
         RemovePropW(window, ThisProperty);
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->NativeProc));

@@ -14,7 +14,7 @@ namespace platform::win32 {
 // fixed entry height, a horizontal scroll extent, type-ahead over the text typed within 500 ms
 // (matched from the top, as the other window does it), and a click event for every selection
 // the user makes and none the program makes. Entries are held as the core's own bytes, so a text
-// put in comes back unchanged; the control shows them decoded.
+// put in comes back unchanged; the control draws them decoded.
 class TListBox : public platform::TStrings {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
@@ -42,15 +42,22 @@ class TListBox : public platform::TStrings {
     std::function<void()> OnClick;
     // The parent passes its notifications here: LBN_SELCHANGE is the user's selection.
     void Notified(WORD code);
+    // The parent passes WM_DRAWITEM here: the control holds no text and draws none.
+    void Draw(const DRAWITEMSTRUCT& item) const;
+    // An entry as the control shows it.
+    std::wstring Shown(int index) const;
 
   private:
     static LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool TypeAhead(wchar_t typed);
+    void SetCount();
 
     HWND Window;
     WNDPROC NativeProc;
     std::vector<std::string> Entries;
     uint64_t Changes = 0;
+    size_t ControlCount = 0; // the count the control was last told
+    bool Visible = false;    // as the control was last told, without asking the system
     std::wstring TypedText;
     DWORD TypedAt = 0;
 };

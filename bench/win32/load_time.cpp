@@ -1,0 +1,90 @@
+// The Win32 window's load of a save with a large catalogue: its time, and the longest stretch in
+// which the window handled no message (seen as the longest gap between 1-ms timer ticks).
+//   load_time.exe ITEMS    a synthetic module of ITEMS items (the demo's save)
+//   load_time.exe large    the real module Large, from the game data
+#include "BenchSupport.h"
+#include "demo/DemoGame.h"
+#include "editor/win32/Unit1.h"
+#include "platform/Ansi.h"
+#include "platform/Unicode.h"
+#include "platform/win32/Application.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Native(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end())).make_preferred();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+double Now() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double LastTick = 0, LongestGap = 0;
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    const double now = Now();
+    LongestGap = std::max(LongestGap, now - LastTick);
+    LastTick = now;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string which = argc > 1 ? argv[1] : "100000";
+    const fs::path game =
+        fs::temp_directory_path() / ("editor-load-time-" + std::to_string(GetCurrentProcessId()));
+    demo::WriteDemoGame(game);
+    std::string module = "Demo";
+    if (which == "large") {
+        const fs::path data = Native(bench_support::GameDataFolder());
+        module = "Large";
+        fs::copy(data / "Modules" / "Large", game / "Modules" / "Large",
+                 fs::copy_options::recursive);
+    } else {
+        const int items = std::stoi(which);
+        WriteFile(game / "Modules" / "Demo" / "item_kinds1.txt",
+                  bench_support::SyntheticItemKinds(items));
+        WriteFile(game / "Modules" / "Demo" / "languages" / "cns" / "item_kinds.csv",
+                  bench_support::SyntheticNameTable(items));
+        fs::remove_all(game / "Modules" / "Demo" / "languages" / "cn_s");
+    }
+    const fs::path save = game / "Savegames" / module / "sg00.sav";
+    fs::create_directories(save.parent_path());
+    if (!fs::exists(save))
+        fs::copy_file(game / "Savegames" / "Demo" / "sg00.sav", save);
+
+    platform::InitialiseCodePage();
+    const std::u8string folder = (game / "").u8string();
+    TForm1 form(std::string(folder.begin(), folder.end()));
+    form.Show();
+    const std::u8string savePath = save.u8string();
+    platform::win32::TOpenDialog::SetAnswerForTesting(
+        [&](const std::string&) { return std::string(savePath.begin(), savePath.end()); });
+    SetTimer(nullptr, 0, 1, &Tick);
+    const double start = Now();
+    LastTick = start;
+    SendMessageW(form.Button1, BM_CLICK, 0, 0);
+    const double took = Now() - start;
+    std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms\n", which.c_str(), took,
+                form.ListBox1->Count(), LongestGap);
+    std::error_code ignored;
+    fs::remove_all(game, ignored);
+    return form.ListBox2->Count() == 96 ? 0 : 1;
+}
