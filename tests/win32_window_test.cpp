@@ -398,6 +398,10 @@ TEST_F(win32_window, find_box_selects_by_any_part_of_an_entry) {
 
     Type(Form->Edit4, L"zzz");
     EXPECT_TRUE(Form->NothingFound());
+    UpdateWindow(Form->Edit4);
+    HDC dc = GetDC(Form->Edit4);
+    EXPECT_EQ(RGB(0xFF, 0xD0, 0xD0), GetPixel(dc, 1, 1)) << "the box turns red";
+    ReleaseDC(Form->Edit4, dc);
     EXPECT_EQ(15, Form->ListBox1->SelectedPosition()) << "the selection stays";
     Key(Form->Edit4, VK_ESCAPE);
     EXPECT_EQ(Form->ListBox1->Handle(), GetFocus());
