@@ -103,11 +103,23 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) const {
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    // The font's em square is centred in the entry and its internal leading (room for accents)
+    // left above it: with 宋体 the em fills the entry exactly, and a fallback font with a taller
+    // cell keeps its underscores and descenders instead of being cut at both ends.
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(item.hDC, &metrics);
+    const int entryHeight = item.rcItem.bottom - item.rcItem.top;
+    const int em = metrics.tmHeight - metrics.tmInternalLeading;
     RECT text = item.rcItem;
     text.left += 2;
+    text.top += (entryHeight - em) / 2 - metrics.tmInternalLeading;
     const std::wstring shown = Shown(static_cast<int>(item.itemID));
+    HRGN clip = CreateRectRgnIndirect(&item.rcItem);
+    SelectClipRgn(item.hDC, clip);
     DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &text,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+              DT_SINGLELINE | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
+    SelectClipRgn(item.hDC, nullptr);
+    DeleteObject(clip);
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(item.hDC, &item.rcItem);
 }
