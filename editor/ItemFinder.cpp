@@ -90,4 +90,29 @@ int ItemFinder::FindBackward(std::string_view query, int from) const {
     return found == std::string::npos ? -1 : EntryAt(found);
 }
 
+void ListFinder::Restart(uint64_t revision) {
+    Finder.Clear();
+    Revision = revision;
+}
+
+bool ListFinder::IndexMore(const platform::TStrings& list, uint64_t revision, int count) {
+    IndexUpTo(list, revision, Finder.Count() + count);
+    return Finder.Count() < list.Count();
+}
+
+int ListFinder::Find(const platform::TStrings& list, uint64_t revision, std::string_view query,
+                     int selected, int step) {
+    IndexUpTo(list, revision, list.Count());
+    return step < 0 ? Finder.FindBackward(query, selected - 1)
+                    : Finder.FindForward(query, selected < 0 ? 0 : selected + step);
+}
+
+void ListFinder::IndexUpTo(const platform::TStrings& list, uint64_t revision, int end) {
+    if (revision != Revision) // the list changed: index it anew
+        Restart(revision);
+    end = std::min(end, list.Count());
+    for (int entry = Finder.Count(); entry < end; ++entry)
+        Finder.Add(list.Get(entry));
+}
+
 } // namespace editor

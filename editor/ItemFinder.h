@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Strings.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +37,27 @@ class ItemFinder {
     // Text[Starts[i], Starts[i + 1]).
     std::string Text;
     std::vector<uint32_t> Starts{0};
+};
+
+// The finder a window's find box keeps over its item list. It indexes the list a slice at a time
+// from the message loop, so that the first keystroke finds the index ready and no slice holds the
+// window unpainted, and it starts anew whenever the list's revision moves on.
+class ListFinder {
+  public:
+    // Drops the index; the next slices index the list at this revision from its top.
+    void Restart(uint64_t revision);
+    // Indexes up to `count` more entries; true while entries remain.
+    bool IndexMore(const platform::TStrings& list, uint64_t revision, int count);
+    // The entry to select for query, from the selected one (-1: none) on: step 0 at or after it,
+    // +1 after it, -1 before it; -1 when nothing matches. The whole list is indexed first.
+    int Find(const platform::TStrings& list, uint64_t revision, std::string_view query,
+             int selected, int step);
+
+  private:
+    void IndexUpTo(const platform::TStrings& list, uint64_t revision, int end);
+
+    ItemFinder Finder;
+    uint64_t Revision = ~uint64_t{0}; // the list's revision the index was begun for
 };
 
 } // namespace editor

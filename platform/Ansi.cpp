@@ -124,20 +124,8 @@ std::string AnsiToUtf8(std::string_view text) {
 
 std::string Utf8ToAnsi(std::string_view text) {
     std::string out;
-    for (size_t i = 0; i < text.size();) {
-        auto b = static_cast<uint8_t>(text[i]);
-        char32_t cp = 0xFFFD;
-        size_t length = 1;
-        if (b < 0x80)
-            cp = b;
-        else if ((b & 0xE0) == 0xC0 && i + 1 < text.size())
-            cp = ((b & 0x1F) << 6) | (text[i + 1] & 0x3F), length = 2;
-        else if ((b & 0xF0) == 0xE0 && i + 2 < text.size())
-            cp = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F),
-            length = 3;
-        else if ((b & 0xF8) == 0xF0)
-            length = 4;
-        i += length;
+    for (size_t i = 0, length = 0; i < text.size(); i += length) {
+        const char32_t cp = DecodeUtf8(text, i, length);
         AppendAnsi(out, cp <= 0xFFFF ? static_cast<char16_t>(cp) : u'\xFFFD');
     }
     return out;

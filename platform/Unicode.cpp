@@ -5,11 +5,11 @@
 namespace platform {
 
 namespace {
-
 constexpr char32_t Replacement = 0xFFFD;
+} // namespace
 
-// The character that starts at text[i], and its length in bytes.
-char32_t DecodeUtf8(std::string_view text, size_t i, size_t& length) {
+char32_t DecodeUtf8(std::string_view text, size_t pos, size_t& length) {
+    const size_t i = pos;
     const auto lead = static_cast<uint8_t>(text[i]);
     length = 1;
     if (lead < 0x80)
@@ -29,8 +29,6 @@ char32_t DecodeUtf8(std::string_view text, size_t i, size_t& length) {
         return Replacement;
     return cp;
 }
-
-} // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {

@@ -22,4 +22,11 @@ void YieldToMessageLoop() {
         Hook()();
 }
 
+bool YieldThrottle::Due() {
+    constexpr auto Interval = std::chrono::milliseconds(8);
+    // The clock itself costs more than a step of the tightest loops: look at it every 64th call.
+    return !Throttled ||
+           (++Calls % 64 == 0 && std::chrono::steady_clock::now() - LastRun >= Interval);
+}
+
 } // namespace platform

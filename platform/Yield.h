@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -19,6 +20,22 @@ class ScopedYieldHook {
 
   private:
     std::function<void()> Previous;
+};
+
+// When a window's "handle what is waiting" should run: the tightest loops yield far more often
+// than a window can repaint, so at most once in a few milliseconds while throttled (the default;
+// tests turn it off to have every yield run the loop).
+class YieldThrottle {
+  public:
+    bool Due();
+    // The message loop has just run.
+    void Ran() { LastRun = std::chrono::steady_clock::now(); }
+    void SetThrottled(bool throttled) { Throttled = throttled; }
+
+  private:
+    bool Throttled = true;
+    unsigned Calls = 0;
+    std::chrono::steady_clock::time_point LastRun{};
 };
 
 } // namespace platform

@@ -3,8 +3,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include <algorithm>
-
 FindBox::FindBox(platform::qt::TListBox& list, QWidget* parent) : QLineEdit(parent), List(list) {
     setClearButtonEnabled(true);
     connect(this, &QLineEdit::textEdited, this, [this] { Find(0); });
@@ -35,19 +33,15 @@ void FindBox::Find(int step) {
         ShowNoMatch(false);
         return;
     }
-    IndexUpTo(List.Count());
-    const std::string query = text().toStdString();
-    const int selected = List.SelectedPosition();
-    const int found = step < 0 ? Finder.FindBackward(query, selected - 1)
-                               : Finder.FindForward(query, selected < 0 ? 0 : selected + step);
+    const int found =
+        Finder.Find(List, List.Revision(), text().toStdString(), List.SelectedPosition(), step);
     ShowNoMatch(found < 0);
     if (found >= 0)
         List.SelectPosition(found);
 }
 
 void FindBox::StartIndexing() {
-    Finder.Clear();
-    IndexedRevision = List.Revision();
+    Finder.Restart(List.Revision());
     if (!IndexScheduled) {
         IndexScheduled = true;
         QTimer::singleShot(0, this, &FindBox::IndexSlice);
@@ -56,22 +50,9 @@ void FindBox::StartIndexing() {
 
 void FindBox::IndexSlice() {
     constexpr int Slice = 5000;
-    IndexScheduled = false;
-    IndexUpTo(Finder.Count() + Slice);
-    if (Finder.Count() < List.Count()) {
-        IndexScheduled = true;
+    IndexScheduled = Finder.IndexMore(List, List.Revision(), Slice);
+    if (IndexScheduled)
         QTimer::singleShot(0, this, &FindBox::IndexSlice);
-    }
-}
-
-void FindBox::IndexUpTo(int end) {
-    if (IndexedRevision != List.Revision()) { // the list changed: index it anew
-        Finder.Clear();
-        IndexedRevision = List.Revision();
-    }
-    end = std::min(end, List.Count());
-    for (int entry = Finder.Count(); entry < end; ++entry)
-        Finder.Add(List.Get(entry));
 }
 
 void FindBox::ShowNoMatch(bool noMatch) {

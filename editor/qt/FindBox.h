@@ -30,12 +30,9 @@ class FindBox : public QLineEdit {
     void Find(int step);
     void ShowNoMatch(bool noMatch);
     void IndexSlice();
-    // Indexes the entries up to end, anew when the list changed since the index was begun.
-    void IndexUpTo(int end);
 
     platform::qt::TListBox& List;
-    editor::ItemFinder Finder;
-    uint64_t IndexedRevision = ~uint64_t{0}; // the list's revision the index was begun for
+    editor::ListFinder Finder;
     bool IndexScheduled = false;
     bool NoMatch = false;
 };

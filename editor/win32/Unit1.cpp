@@ -61,8 +61,8 @@ void RegisterWindowClass(WNDPROC procedure) {
     RegisterClassExW(&windowClass);
 }
 
-bool ControlDown() {
-    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+bool KeyHeld(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
 }
 
 } // namespace
@@ -80,8 +80,7 @@ TForm1::~TForm1() {
         Form1 = nullptr;
     if (Handle != nullptr) {
         Closing = true;
-        platform::win32::SetMainWindow(nullptr, nullptr);
-        DestroyWindow(Handle);
+        DestroyWindow(Handle); // its WM_DESTROY lets the message loop go
     }
     if (NoMatchBrush != nullptr)
         DeleteObject(NoMatchBrush);
@@ -166,7 +165,7 @@ bool TForm1::FilterKey(MSG& message) {
     if (message.message != WM_KEYDOWN || (message.hwnd != Handle && !IsChild(Handle, message.hwnd)))
         return false;
     const WPARAM key = message.wParam;
-    if (key == 'F' && ControlDown()) {
+    if (key == 'F' && KeyHeld(VK_CONTROL)) {
         if (IsWindowVisible(Edit4) && IsWindowEnabled(Edit4)) {
             SetFocus(Edit4);
             SendMessageW(Edit4, EM_SETSEL, 0, -1);
@@ -174,7 +173,7 @@ bool TForm1::FilterKey(MSG& message) {
         return true;
     }
     if (message.hwnd == Edit4) {
-        if (key == VK_RETURN || (key == VK_F3 && (GetKeyState(VK_SHIFT) & 0x8000) == 0)) {
+        if (key == VK_RETURN || (key == VK_F3 && !KeyHeld(VK_SHIFT))) {
             Find(+1);
             return true;
         }
@@ -371,27 +370,20 @@ void TForm1::CloseNow() {
 }
 
 void TForm1::Find(int step) {
-    if (!IsWindowVisible(ListBox1->Handle())) {
-        ShowNoMatch(false);
-        return;
-    }
     const std::string query = platform::win32::WindowText(Edit4);
-    if (query.empty()) {
+    if (!IsWindowVisible(ListBox1->Handle()) || query.empty()) {
         ShowNoMatch(false);
         return;
     }
-    IndexUpTo(ListBox1->Count());
-    const int selected = ListBox1->SelectedPosition();
-    const int found = step < 0 ? Finder.FindBackward(query, selected - 1)
-                               : Finder.FindForward(query, selected < 0 ? 0 : selected + step);
+    const int found =
+        Finder.Find(*ListBox1, ListBox1->Revision(), query, ListBox1->SelectedPosition(), step);
     ShowNoMatch(found < 0);
     if (found >= 0)
         ListBox1->SelectPosition(found);
 }
 
 void TForm1::StartIndexing() {
-    Finder.Clear();
-    IndexedRevision = ListBox1->Revision();
+    Finder.Restart(ListBox1->Revision());
     if (!IndexScheduled) {
         IndexScheduled = true;
         PostMessageW(Handle, IndexMessage, 0, 0);
@@ -399,25 +391,10 @@ void TForm1::StartIndexing() {
 }
 
 void TForm1::IndexSlice() {
-    // A slice per message-loop turn, so that the first keystroke finds the index ready and no
-    // slice holds the window unpainted.
-    constexpr int Slice = 5000;
-    IndexScheduled = false;
-    IndexUpTo(Finder.Count() + Slice);
-    if (Finder.Count() < ListBox1->Count()) {
-        IndexScheduled = true;
+    constexpr int Slice = 5000; // per message-loop turn
+    IndexScheduled = Finder.IndexMore(*ListBox1, ListBox1->Revision(), Slice);
+    if (IndexScheduled)
         PostMessageW(Handle, IndexMessage, 0, 0);
-    }
-}
-
-void TForm1::IndexUpTo(int end) {
-    if (IndexedRevision != ListBox1->Revision()) { // the list changed: index it anew
-        Finder.Clear();
-        IndexedRevision = ListBox1->Revision();
-    }
-    end = std::min(end, ListBox1->Count());
-    for (int entry = Finder.Count(); entry < end; ++entry)
-        Finder.Add(ListBox1->Get(entry));
 }
 
 void TForm1::ShowNoMatch(bool noMatch) {

@@ -100,15 +100,13 @@ class TForm1 : public editor::EditorWindow {
     void ApplyDeferredFonts();
     void StartIndexing();
     void IndexSlice();
-    void IndexUpTo(int end);
     void ShowNoMatch(bool noMatch);
 
     editor::EditorState EditorState;
     editor::EditorActions Actions;
     bool Closing = false;
     bool FontsApplied = false;
-    editor::ItemFinder Finder;
-    uint64_t IndexedRevision = ~uint64_t{0};
+    editor::ListFinder Finder;
     bool IndexScheduled = false;
     bool NoMatch = false;
     HBRUSH NoMatchBrush = nullptr;

@@ -4,29 +4,25 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
+#include "platform/Yield.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace platform::qt {
 
 namespace {
-bool Throttled = true;
-constexpr qint64 YieldIntervalMs = 8;
+YieldThrottle Throttle;
 } // namespace
 
 void ProcessMessages() {
-    static QElapsedTimer sinceLastRun;
-    static unsigned calls = 0;
-    // The clock itself costs more than a step of the tightest loops: look at it every 64th call.
-    if (Throttled &&
-        (++calls % 64 != 0 || (sinceLastRun.isValid() && sinceLastRun.elapsed() < YieldIntervalMs)))
+    if (!Throttle.Due())
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    sinceLastRun.start();
+    Throttle.Ran();
 }
 
 void SetYieldThrottle(bool throttled) {
-    Throttled = throttled;
+    Throttle.SetThrottled(throttled);
 }
 
 QString DefaultTitle() {

@@ -3,7 +3,8 @@
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/Unicode.h"
+#include "platform/Yield.h"
+#include "platform/win32/Wide.h"
 
 #include <map>
 
@@ -12,13 +13,11 @@ namespace platform::win32 {
 namespace {
 HWND MainWindow = nullptr;
 KeyFilter Filter;
-bool Throttled = true;
-constexpr DWORD YieldIntervalMs = 8;
+YieldThrottle Throttle;
 } // namespace
 
 std::wstring Wide(const std::string& utf8) {
-    const std::u16string wide = Utf8ToUtf16(utf8);
-    return std::wstring(wide.begin(), wide.end());
+    return WideFromUtf8(utf8);
 }
 
 std::wstring WideFromAnsi(const std::string& ansi) {
@@ -26,7 +25,7 @@ std::wstring WideFromAnsi(const std::string& ansi) {
 }
 
 std::string Utf8(const std::wstring& wide) {
-    return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+    return Utf8FromWide(wide);
 }
 
 std::string WindowText(HWND window) {
@@ -58,10 +57,7 @@ int RunMessageLoop() {
 }
 
 void ProcessMessages() {
-    static DWORD lastRun = 0;
-    static unsigned calls = 0;
-    // The clock costs more than a step of the tightest loops: look at it every 64th call.
-    if (Throttled && (++calls % 64 != 0 || GetTickCount() - lastRun < YieldIntervalMs))
+    if (!Throttle.Due())
         return;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -71,11 +67,11 @@ void ProcessMessages() {
         }
         Dispatch(message);
     }
-    lastRun = GetTickCount();
+    Throttle.Ran();
 }
 
 void SetYieldThrottle(bool throttled) {
-    Throttled = throttled;
+    Throttle.SetThrottled(throttled);
 }
 
 std::wstring ApplicationTitle() {

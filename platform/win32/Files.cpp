@@ -4,8 +4,8 @@
 
 #include "platform/Errors.h"
 #include "platform/FilesShared.h"
-#include "platform/Unicode.h"
 #include "platform/Yield.h"
+#include "platform/win32/Wide.h"
 
 #include <algorithm>
 
@@ -21,8 +21,7 @@ constexpr size_t LongPathLimit = 32767;
 // The system's form of a path. One of MAX_PATH or more goes with the "\\?\" prefix, which lifts
 // the limit but takes only backslashes.
 std::wstring Wide(const std::string& path) {
-    const std::u16string utf16 = Utf8ToUtf16(path);
-    std::wstring wide(utf16.begin(), utf16.end());
+    std::wstring wide = win32::WideFromUtf8(path);
     if (wide.size() < MAX_PATH)
         return wide;
     for (wchar_t& c : wide)
@@ -40,7 +39,7 @@ std::string WindowsErrorText(DWORD error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = length > 0 ? Utf16ToUtf8(std::u16string(buffer, buffer + length))
+    std::string text = length > 0 ? win32::Utf8FromWide(std::wstring_view(buffer, length))
                                   : "Error " + std::to_string(error);
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
@@ -81,18 +80,22 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
                 join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
 }
 
+// The system refuses a folder where a file is wanted as "access denied": say what it is instead.
+DWORD NamingTheFolder(const std::wstring& path, DWORD error) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_DIRECTORY;
+    return error;
+}
+
 // Opened for reading; others may read it meanwhile but not write it.
 Handle OpenForReading(const std::string& path) {
-    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
-        DWORD error = GetLastError();
-        // A folder is refused as "access denied"; say what it is instead.
-        const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            error = ERROR_DIRECTORY;
-        throw EFOpenError(path, WindowsErrorText(error));
-    }
+    const std::wstring wide = Wide(path);
+    Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid())
+        throw EFOpenError(path, WindowsErrorText(NamingTheFolder(wide, GetLastError())));
     if (GetFileType(file.Value) != FILE_TYPE_DISK)
         throw EFOpenError(path, "Not a regular file.");
     return file;
@@ -128,14 +131,18 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, cut);
 }
 
-// The names a save uses besides its own, each within the name limit.
+// The names a save uses besides its own, each within the name limit, and the system's form of
+// each (the W members).
 struct SaveNames {
-    std::string Staged, BackupStaged, Backup;
+    std::string Backup;
+    std::wstring WPath, WStaged, WBackupStaged, WBackup;
     explicit SaveNames(const std::string& path) {
         const std::string folder = FolderOf(path), name = path.substr(folder.size());
-        Staged = folder + detail::NameWithSuffix(name, ".editor-new", NameLimit);
-        BackupStaged = folder + detail::NameWithSuffix(name, ".editor-bak", NameLimit);
         Backup = folder + detail::NameWithSuffix(name, ".bak", NameLimit);
+        WPath = Wide(path);
+        WStaged = Wide(folder + detail::NameWithSuffix(name, ".editor-new", NameLimit));
+        WBackupStaged = Wide(folder + detail::NameWithSuffix(name, ".editor-bak", NameLimit));
+        WBackup = Wide(Backup);
     }
 };
 
@@ -152,7 +159,7 @@ std::string ExecutablePath() {
         }
         buffer.resize(buffer.size() * 2); // a folder deeper than MAX_PATH
     }
-    return Utf16ToUtf8(std::u16string(buffer.begin(), buffer.end()));
+    return win32::Utf8FromWide(buffer);
 }
 
 std::string SystemErrorText(SystemError error) {
@@ -214,13 +221,14 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
 }
 
 bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         throw EFCreateError(path, WindowsErrorText(GetLastError()));
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         throw EFCreateError(path, WindowsErrorText(ERROR_DIRECTORY));
     // Opened for its attributes alone, so that a game holding it open does not stop the check.
-    Handle file(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+    Handle file(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
@@ -234,56 +242,49 @@ std::string BackupPath(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const SaveNames names(path);
+    const DWORD attributes = GetFileAttributesW(names.WPath.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    // The read-only attribute is refused here, as Windows refuses it to every user; wine leaves
-    // it to the Unix permission bits, which do not stop root.
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
-        throw EFCreateError(path, WindowsErrorText(ERROR_ACCESS_DENIED));
     if (exists) {
-        Handle probe(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        // The read-only attribute is refused here, as Windows refuses it to every user; wine
+        // leaves it to the Unix permission bits, which do not stop root.
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            throw EFCreateError(path, WindowsErrorText(ERROR_ACCESS_DENIED));
+        Handle probe(CreateFileW(names.WPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.Valid())
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
     }
-    const SaveNames names(path);
-    const std::string& staged = names.Staged;
     {
-        Handle out(CreateFileW(Wide(staged).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        Handle out(CreateFileW(names.WStaged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.Valid())
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
         if (!WriteAll(out.Value, data, size) || !FlushFileBuffers(out.Value)) {
             CloseHandle(out.Value);
             out.Value = INVALID_HANDLE_VALUE;
-            DeleteFileW(Wide(staged).c_str());
+            DeleteFileW(names.WStaged.c_str());
             throw EWriteError();
         }
-    }
-    const DWORD backupAttributes = GetFileAttributesW(Wide(names.Backup).c_str());
-    if (exists && backupAttributes != INVALID_FILE_ATTRIBUTES &&
-        (backupAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        DeleteFileW(Wide(staged).c_str());
-        throw EFCreateError(names.Backup, WindowsErrorText(ERROR_DIRECTORY));
     }
     if (exists) {
         // The backup is replaced in one move once the new file is complete, so that a failure
         // leaves the older backup as it was.
-        DeleteFileW(Wide(names.BackupStaged).c_str());
-        if ((!CreateHardLinkW(Wide(names.BackupStaged).c_str(), Wide(path).c_str(), nullptr) &&
-             !CopyFileW(Wide(path).c_str(), Wide(names.BackupStaged).c_str(), FALSE)) ||
-            !MoveFileExW(Wide(names.BackupStaged).c_str(), Wide(names.Backup).c_str(),
+        DeleteFileW(names.WBackupStaged.c_str());
+        if ((!CreateHardLinkW(names.WBackupStaged.c_str(), names.WPath.c_str(), nullptr) &&
+             !CopyFileW(names.WPath.c_str(), names.WBackupStaged.c_str(), FALSE)) ||
+            !MoveFileExW(names.WBackupStaged.c_str(), names.WBackup.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const DWORD error = GetLastError();
-            DeleteFileW(Wide(names.BackupStaged).c_str());
-            DeleteFileW(Wide(staged).c_str());
+            const DWORD error = NamingTheFolder(names.WBackup, GetLastError());
+            DeleteFileW(names.WBackupStaged.c_str());
+            DeleteFileW(names.WStaged.c_str());
             throw EFCreateError(names.Backup, WindowsErrorText(error));
         }
     }
-    if (!MoveFileExW(Wide(staged).c_str(), Wide(path).c_str(),
+    if (!MoveFileExW(names.WStaged.c_str(), names.WPath.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
-        DeleteFileW(Wide(staged).c_str());
+        DeleteFileW(names.WStaged.c_str());
         throw EFCreateError(path, WindowsErrorText(error));
     }
 }

@@ -46,10 +46,7 @@ void TListBox::Put(int index, const std::string& text) {
     ++Changes;
     if (index == Count()) {
         Entries.push_back(text);
-        // A hidden list learns its count when it is shown: a catalogue is built entry by entry
-        // in a hidden list, and any call to the system costs far more than the entry.
-        if (Visible)
-            SetCount(); // the selection stays
+        EntriesAdded(); // the selection stays
         return;
     }
     Entries[static_cast<size_t>(index)] = text;
@@ -79,9 +76,16 @@ void TListBox::Assign(const std::vector<std::string>& texts) {
         const size_t end = std::min(texts.size(), start + Slice);
         Entries.insert(Entries.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
                        texts.begin() + static_cast<std::ptrdiff_t>(end));
-        SetCount();
+        EntriesAdded();
         platform::YieldToMessageLoop();
     }
+}
+
+void TListBox::EntriesAdded() {
+    // A hidden list learns its count when it is shown: a catalogue is built entry by entry in a
+    // hidden list, and any call to the system costs far more than the entry.
+    if (Visible)
+        SetCount();
 }
 
 void TListBox::SetCount() {

@@ -50,6 +50,7 @@ class TListBox : public platform::TStrings {
   private:
     static LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool TypeAhead(wchar_t typed);
+    void EntriesAdded();
     void SetCount();
 
     HWND Window;
