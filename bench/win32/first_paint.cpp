@@ -1,7 +1,6 @@
 // Time from the process's start to its window painted, for the editor's window or for a bare
 // window of the same size: first_paint.exe editor|bare. Run it alternately (bench/win32/
 // first_paint.sh) and compare medians from one run.
-#include "demo/DemoGame.h"
 #include "editor/win32/Unit1.h"
 #include "platform/Ansi.h"
 

@@ -6,8 +6,6 @@
 #include "demo/DemoGame.h"
 #include "editor/win32/Unit1.h"
 #include "platform/Ansi.h"
-#include "platform/Unicode.h"
-#include "platform/win32/Application.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -72,7 +72,6 @@ class TForm1 : public editor::EditorWindow {
     // or from the one after or before it (+1, -1).
     void Find(int step);
     bool NothingFound() const { return NoMatch; }
-    bool IndexReady() const { return !IndexScheduled; }
 
     // The abstract window.
     void SetListVisible(editor::ListId list, bool visible) override;

@@ -16,16 +16,8 @@ KeyFilter Filter;
 YieldThrottle Throttle;
 } // namespace
 
-std::wstring Wide(const std::string& utf8) {
-    return WideFromUtf8(utf8);
-}
-
 std::wstring WideFromAnsi(const std::string& ansi) {
     return Wide(AnsiToUtf8(ansi));
-}
-
-std::string Utf8(const std::wstring& wide) {
-    return Utf8FromWide(wide);
 }
 
 std::string WindowText(HWND window) {

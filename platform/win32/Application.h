@@ -2,6 +2,8 @@
 
 // The Win32 half of the platform layer: texts for the wide functions, the message loop and the
 // yield, the dpi, the fonts.
+#include "platform/win32/Wide.h"
+
 #include <functional>
 #include <string>
 
@@ -9,10 +11,8 @@
 
 namespace platform::win32 {
 
-// The program's UTF-8 texts, and the catalogue's CP936 texts, for the wide functions.
-std::wstring Wide(const std::string& utf8);
+// The catalogue's CP936 texts for the wide functions (Wide.h has the program's UTF-8 texts).
 std::wstring WideFromAnsi(const std::string& ansi);
-std::string Utf8(const std::wstring& wide);
 std::string WindowText(HWND window); // UTF-8
 
 // Keys the window handles before the controls see them (Enter on a button, the find keys);

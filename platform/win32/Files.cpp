@@ -21,7 +21,7 @@ constexpr size_t LongPathLimit = 32767;
 // The system's form of a path. One of MAX_PATH or more goes with the "\\?\" prefix, which lifts
 // the limit but takes only backslashes.
 std::wstring Wide(const std::string& path) {
-    std::wstring wide = win32::WideFromUtf8(path);
+    std::wstring wide = win32::Wide(path);
     if (wide.size() < MAX_PATH)
         return wide;
     for (wchar_t& c : wide)
@@ -39,7 +39,7 @@ std::string WindowsErrorText(DWORD error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = length > 0 ? win32::Utf8FromWide(std::wstring_view(buffer, length))
+    std::string text = length > 0 ? win32::Utf8(std::wstring_view(buffer, length))
                                   : "Error " + std::to_string(error);
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
@@ -159,7 +159,7 @@ std::string ExecutablePath() {
         }
         buffer.resize(buffer.size() * 2); // a folder deeper than MAX_PATH
     }
-    return win32::Utf8FromWide(buffer);
+    return win32::Utf8(buffer);
 }
 
 std::string SystemErrorText(SystemError error) {

@@ -10,12 +10,12 @@ namespace platform::win32 {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
-inline std::wstring WideFromUtf8(std::string_view utf8) {
+inline std::wstring Wide(std::string_view utf8) {
     const std::u16string wide = Utf8ToUtf16(utf8);
     return std::wstring(wide.begin(), wide.end());
 }
 
-inline std::string Utf8FromWide(std::wstring_view wide) {
+inline std::string Utf8(std::wstring_view wide) {
     return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
