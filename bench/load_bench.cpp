@@ -80,7 +80,7 @@ double FindKeystrokeMs(TForm1& form, const QString& text) {
         form.Edit4->setText(text);
         QElapsedTimer clock;
         clock.start();
-        form.Edit4->FindNext();
+        form.Finder().KeyPressed(editor::FindKey::Enter);
         longest = std::max(longest, clock.nsecsElapsed());
     }
     return Ms(longest);
@@ -127,7 +127,8 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const double scanMs = Ms(scan.nsecsElapsed());
     image.Clear();
 
-    platform::qt::TOpenDialog::SetNextFileNameForTesting(QString::fromStdString(save.string()));
+    platform::DialogScript dialogs; // answers the file dialog
+    dialogs.ChooseFile(save.string());
     timer.start();
     clock.start();
     ticks.push_back(0);
@@ -153,7 +154,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     idle.start();
     timer.start();
     ticks.assign(1, clock.nsecsElapsed());
-    while (!form.Edit4->IndexReady())
+    while (!form.Finder().IndexReady())
         QApplication::processEvents(QEventLoop::AllEvents);
     timer.stop();
     ticks.push_back(clock.nsecsElapsed());
@@ -164,9 +165,9 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     QElapsedTimer first;
     first.start();
     form.Edit4->setText("itm");
-    form.Edit4->FindNext();
+    form.Finder().KeyPressed(editor::FindKey::Enter);
     const double firstFindMs = Ms(first.nsecsElapsed());
-    const int items = form.ListBox1->Count();
+    const int items = form.ListBox1->Entries().Count();
     const double lateMs = FindKeystrokeMs(form, QString("item_%1").arg(items - 2));
     const double noneMs = FindKeystrokeMs(form, QString::fromUtf8("无此物"));
 

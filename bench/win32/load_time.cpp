@@ -73,16 +73,16 @@ int main(int argc, char** argv) {
     TForm1 form(std::string(folder.begin(), folder.end()));
     form.Show();
     const std::u8string savePath = save.u8string();
-    platform::win32::TOpenDialog::SetAnswerForTesting(
-        [&](const std::string&) { return std::string(savePath.begin(), savePath.end()); });
+    platform::DialogScript dialogs; // answers the file dialog
+    dialogs.ChooseFile(std::string(savePath.begin(), savePath.end()));
     SetTimer(nullptr, 0, 1, &Tick);
     const double start = Now();
     LastTick = start;
     SendMessageW(form.Button1, BM_CLICK, 0, 0);
     const double took = Now() - start;
     std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms\n", which.c_str(), took,
-                form.ListBox1->Count(), LongestGap);
+                form.ListBox1->Entries().Count(), LongestGap);
     std::error_code ignored;
     fs::remove_all(game, ignored);
-    return form.ListBox2->Count() == 96 ? 0 : 1;
+    return form.ListBox2->Entries().Count() == 96 ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include "editor/qt/Unit1.h"
 
-#include "editor/FormLayout.h"
 #include "editor/WindowPlacement.h"
 #include "platform/qt/Application.h"
 
@@ -21,30 +20,14 @@ using editor::BoxId;
 using editor::ButtonId;
 using editor::ListId;
 using platform::qt::TListBox;
-
-namespace {
-
 using namespace editor::layout;
-
-template <typename T> T* Place(T* control, int left, int top, int width, int height) {
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-QLabel* Caption(QWidget* parent, const char* text, int top) {
-    auto* label = Place(new QLabel(QString::fromUtf8(text), parent), 16, top, 65, 25);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-} // namespace
 
 QIcon MainIcon() {
     return QIcon(QPixmap(MainIconXpm));
 }
 
 TForm1::TForm1(std::string gameFolder, QWidget* parent)
-    : QWidget(parent), Actions(EditorState, *this, std::move(gameFolder)) {
+    : QWidget(parent), Actions(EditorState, *this, std::move(gameFolder)), Find(*this) {
     CreateControls();
     FormCreate();
 }
@@ -54,72 +37,87 @@ TForm1::~TForm1() {
         Form1 = nullptr;
 }
 
+QWidget* TForm1::MakeControl(const ControlSpec& spec) {
+    const QString caption = QString::fromUtf8(spec.Caption);
+    QWidget* control = nullptr;
+    switch (spec.Kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, this);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFocusPolicy(Qt::NoFocus);
+        control = label;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new TListBox(this);
+        list->SetEntryHeight(EntryHeight);
+        control = list;
+        break;
+    }
+    case ControlKind::Button:
+        control = new platform::qt::TButton(caption, this);
+        break;
+    case ControlKind::Box: {
+        auto* box = new QLineEdit(this);
+        box->setReadOnly(true);
+        control = box;
+        break;
+    }
+    case ControlKind::FindBox: {
+        auto* box = new FindBox(this);
+        box->Controller = &Find;
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setClearButtonEnabled(true);
+        connect(box, &QLineEdit::textEdited, this, [this] { Find.TextChanged(); });
+        control = box;
+        break;
+    }
+    }
+    control->setObjectName(spec.Name);
+    control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+    // The Chinese fonts come after the first paint (ApplyDeferredFonts): finding them costs more
+    // than showing the window, and every control that has one is hidden at start.
+    control->setFont(platform::qt::WindowFont());
+    if (!spec.ShownAtStart)
+        control->hide();
+    return control;
+}
+
 void TForm1::CreateControls() {
-    setWindowTitle("Form1");
+    setWindowTitle(WindowCaption);
     setWindowIcon(MainIcon());
     setFont(platform::qt::WindowFont());
     resize(ClientWidth, ClientHeight);
     PlaceOnScreen();
 
-    auto makeList = [this](int left, int width, const QFont& font) {
-        auto* list = Place(new TListBox(this), left, 16, width, 401);
-        list->setFont(font);
-        list->SetEntryHeight(EntryHeight);
-        return list;
+    for (const ControlSpec& spec : editor::layout::Controls)
+        Controls[static_cast<size_t>(spec.Id)] = MakeControl(spec);
+    const auto bind = [this](auto*& member, ControlId id) {
+        member = static_cast<std::remove_reference_t<decltype(member)>>(Control(id));
     };
-    // The lists and the loading label are hidden at start: they get their Chinese font after the
-    // first paint (ApplyDeferredFonts), since finding it costs more than showing the window.
-    ListBox1 = makeList(64, 313, platform::qt::WindowFont());
-    ListBox1->setObjectName("ListBox1");
-    ListBox2 = makeList(16, 41, platform::qt::WindowFont());
-    ListBox2->setObjectName("ListBox2");
-    ListBox2->hide(); // shown only once a load completes
-    Button1 =
-        Place(new platform::qt::TButton(QString::fromUtf8("载入存档"), this), 648, 456, 113, 41);
-    Button1->setObjectName("Button1");
-    Button2 = Place(new platform::qt::TButton(QString::fromUtf8("修改"), this), 504, 448, 97, 49);
-    Button2->setObjectName("Button2");
-    ListBox3 = makeList(384, 193, platform::qt::WindowFont());
-    ListBox3->setObjectName("ListBox3");
-    QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3};
-    for (int i = 0; i < 3; ++i) {
-        *edits[i] = Place(new QLineEdit(this), 88, 424 + 24 * i, 385, 21);
-        (*edits[i])->setReadOnly(true);
-        (*edits[i])->setObjectName(QString("Edit%1").arg(i + 1));
-    }
-    Label1 = Caption(this, "箱子号", 424);
-    Label2 = Caption(this, "物品", 448);
-    Label3 = Caption(this, "前缀", 472);
-    OpenDialog1.Filter = QString::fromUtf8("存档|*.sav");
-    Button3 =
-        Place(new platform::qt::TButton(QString::fromUtf8("保存存档"), this), 640, 344, 121, 57);
-    Button3->setObjectName("Button3");
-    Label4 = new QLabel("loading..", this);
-    Label4->setObjectName("Label4");
-    Label4->move(640, 256);
+    bind(ListBox1, ControlId::ListBox1);
+    bind(ListBox2, ControlId::ListBox2);
+    bind(Button1, ControlId::Button1);
+    bind(Button2, ControlId::Button2);
+    bind(ListBox3, ControlId::ListBox3);
+    bind(Edit1, ControlId::Edit1);
+    bind(Edit2, ControlId::Edit2);
+    bind(Edit3, ControlId::Edit3);
+    bind(Label1, ControlId::Label1);
+    bind(Label2, ControlId::Label2);
+    bind(Label3, ControlId::Label3);
+    bind(Button3, ControlId::Button3);
+    bind(Label4, ControlId::Label4);
+    bind(Label5, ControlId::Label5);
+    bind(Edit4, ControlId::Edit4);
+    OpenDialog1.Filter = QString::fromUtf8(OpenFilter);
 
-    // Finding, in the free space right of the modifier list; reached by Ctrl+F or the mouse,
-    // never by Tab, so the tab chain stays as it is.
-    Label5 = Place(new QLabel(QString::fromUtf8("查找"), this), 592, 16, 65, 17);
-    Label5->setObjectName("Label5");
-    Edit4 = Place(new FindBox(*ListBox1, this), 592, 36, 169, 21);
-    Edit4->setObjectName("Edit4");
-    Edit4->setFocusPolicy(Qt::ClickFocus);
+    const auto chain = TabChain();
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(Control(chain[i]), Control(chain[i + 1]));
     auto* findShortcut = new QShortcut(QKeySequence::Find, this);
-    connect(findShortcut, &QShortcut::activated, this, [this] {
-        if (Edit4->isVisible() && Edit4->isEnabled()) {
-            Edit4->setFocus(Qt::ShortcutFocusReason);
-            Edit4->selectAll();
-        }
-    });
-    SetFindBoxShown(false);
-
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5})
-        label->setFocusPolicy(Qt::NoFocus);
-    QWidget* tabOrder[] = {ListBox1, ListBox2, Button1, Button2, ListBox3,
-                           Edit1,    Edit2,    Edit3,   Button3};
-    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    connect(findShortcut, &QShortcut::activated, this, [this] { Find.Activate(); });
+    Find.SetShown(false);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -144,10 +142,14 @@ void TForm1::ApplyDeferredFonts() {
     if (FontsApplied)
         return;
     FontsApplied = true;
-    ListBox1->setFont(platform::qt::SongFont(13));
-    ListBox3->setFont(platform::qt::SongFont(13));
-    Label4->setFont(platform::qt::SongFont(24));
-    Label4->adjustSize(); // sizes itself to its caption
+    for (const ControlSpec& spec : editor::layout::Controls) {
+        if (spec.Font == FontKind::Window)
+            continue;
+        QWidget* control = Control(spec.Id);
+        control->setFont(platform::qt::SongFont(spec.Font == FontKind::Song13 ? 13 : 24));
+        if (spec.AutoSize)
+            control->adjustSize();
+    }
 }
 
 bool TForm1::event(QEvent* event) {
@@ -172,15 +174,7 @@ void TForm1::FormCreate() {
 }
 
 TListBox* TForm1::ListBox(ListId list) const {
-    switch (list) {
-    case ListId::Items:
-        return ListBox1;
-    case ListId::Slots:
-        return ListBox2;
-    case ListId::Modifiers:
-        return ListBox3;
-    }
-    return ListBox1;
+    return static_cast<TListBox*>(Control(ControlOf(list)));
 }
 
 void TForm1::SetListVisible(ListId list, bool visible) {
@@ -188,23 +182,17 @@ void TForm1::SetListVisible(ListId list, bool visible) {
         ApplyDeferredFonts();
     ListBox(list)->setVisible(visible);
     if (list == ListId::Items)
-        SetFindBoxShown(visible); // finding goes with the item list
+        Find.SetShown(visible);
 }
 
-void TForm1::SetFindBoxShown(bool shown) {
-    for (QWidget* control : std::initializer_list<QWidget*>{Label5, Edit4}) {
-        control->setVisible(shown);
-        control->setEnabled(shown);
-    }
-    if (shown)
-        Edit4->StartIndexing();
+void TForm1::SetLoadingLabelVisible(bool visible) {
+    if (visible)
+        ApplyDeferredFonts();
+    Label4->setVisible(visible);
 }
 
 void TForm1::SetButtonEnabled(ButtonId button, bool enabled) {
-    QPushButton* target = button == ButtonId::Load     ? Button1
-                          : button == ButtonId::Modify ? Button2
-                                                       : Button3;
-    target->setEnabled(enabled);
+    Control(ControlOf(button))->setEnabled(enabled);
 }
 
 int TForm1::SelectedPosition(ListId list) const {
@@ -212,7 +200,7 @@ int TForm1::SelectedPosition(ListId list) const {
 }
 
 void TForm1::SetBoxText(BoxId box, const std::string& text) {
-    QLineEdit* target = box == BoxId::Slot ? Edit1 : box == BoxId::Item ? Edit2 : Edit3;
+    auto* target = static_cast<QLineEdit*>(Control(ControlOf(box)));
     target->setText(platform::qt::FromAnsi(text));
     target->setCursorPosition(0);
 }
@@ -253,4 +241,30 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+std::string TForm1::Query() const {
+    return platform::qt::ToUtf8(Edit4->text());
+}
+
+void TForm1::ShowNoMatch(bool noMatch) {
+    // A red tint says nothing matched; the selection stays where it was.
+    Edit4->setStyleSheet(noMatch ? "QLineEdit { background: #ffd0d0; }" : QString());
+    Edit4->setToolTip(noMatch ? QString::fromUtf8(editor::NoMatchTip) : QString());
+}
+
+void TForm1::ShowFindBox(bool shown) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Label5, Edit4}) {
+        control->setVisible(shown);
+        control->setEnabled(shown);
+    }
+}
+
+void TForm1::FocusFindBox() {
+    Edit4->setFocus(Qt::ShortcutFocusReason);
+    Edit4->selectAll();
+}
+
+void TForm1::ScheduleSlice() {
+    QTimer::singleShot(0, this, [this] { Find.IndexSlice(); });
 }

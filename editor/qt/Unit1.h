@@ -4,6 +4,8 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
+#include "editor/FindController.h"
+#include "editor/FormLayout.h"
 #include "editor/qt/FindBox.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Dialogs.h"
@@ -14,8 +16,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
+
 // The editor's one window: its controls at fixed places, its handlers the four actions.
-class TForm1 : public QWidget, public editor::EditorWindow {
+class TForm1 : public QWidget, public editor::EditorWindow, private editor::FindView {
   public:
     // Data files are read below gameFolder (ending in a separator).
     explicit TForm1(std::string gameFolder = catalogue::ExecutableFolder(),
@@ -45,15 +49,16 @@ class TForm1 : public QWidget, public editor::EditorWindow {
     void ListBox2Click() { Actions.ListBox2Click(); }
     void Button3Click() { Actions.Button3Click(); }
 
+    QWidget* Control(editor::layout::ControlId id) const {
+        return Controls[static_cast<size_t>(id)];
+    }
+    editor::FindController& Finder() { return Find; }
+
     // The abstract window.
     void SetListVisible(editor::ListId list, bool visible) override;
-    void SetLoadingLabelVisible(bool visible) override {
-        if (visible)
-            ApplyDeferredFonts();
-        Label4->setVisible(visible);
-    }
+    void SetLoadingLabelVisible(bool visible) override;
     void SetButtonEnabled(editor::ButtonId button, bool enabled) override;
-    platform::TStrings& List(editor::ListId list) override { return *ListBox(list); }
+    platform::TStrings& List(editor::ListId list) override { return ListBox(list)->Entries(); }
     int SelectedPosition(editor::ListId list) const override;
     void SelectFirst(editor::ListId list) override { ListBox(list)->SelectPosition(0); }
     void SetBoxText(editor::BoxId box, const std::string& text) override;
@@ -70,15 +75,28 @@ class TForm1 : public QWidget, public editor::EditorWindow {
     bool event(QEvent* event) override;
 
   private:
+    // The find box's view.
+    const platform::TEntryList& ItemEntries() const override { return ListBox1->Entries(); }
+    std::string Query() const override;
+    int SelectedEntry() const override { return ListBox1->SelectedPosition(); }
+    void SelectEntry(int position) override { ListBox1->SelectPosition(position); }
+    void ShowNoMatch(bool noMatch) override;
+    void ShowFindBox(bool shown) override;
+    void FocusFindBox() override;
+    void FocusList() override { ListBox1->setFocus(Qt::ShortcutFocusReason); }
+    void ScheduleSlice() override;
+
     platform::qt::TListBox* ListBox(editor::ListId list) const;
+    QWidget* MakeControl(const editor::layout::ControlSpec& spec);
     void CreateControls();
     // At its fixed place, or moved to lie wholly on the screen.
     void PlaceOnScreen();
-    void SetFindBoxShown(bool shown);
     void ApplyDeferredFonts();
 
+    std::array<QWidget*, editor::layout::ControlCount> Controls{};
     editor::EditorState EditorState;
     editor::EditorActions Actions;
+    editor::FindController Find;
     bool Closing = false;
     bool FramePlaced = false;
     bool FontsApplied = false;

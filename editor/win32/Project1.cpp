@@ -6,9 +6,8 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     platform::InitialiseCodePage();
-    TForm1 form;
+    TForm1 form(catalogue::ExecutableFolder(), true);
     Form1 = &form;
-    form.QuitOnDestroy = true;
     form.Show();
     return platform::win32::RunMessageLoop();
 }

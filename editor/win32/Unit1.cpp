@@ -1,6 +1,5 @@
 #include "editor/win32/Unit1.h"
 
-#include "editor/FormLayout.h"
 #include "editor/WindowPlacement.h"
 #include "platform/win32/Application.h"
 
@@ -15,31 +14,21 @@ using editor::ListId;
 using platform::win32::Scale;
 using platform::win32::TListBox;
 using platform::win32::Wide;
+using namespace editor::layout;
 
 namespace {
 
 constexpr const wchar_t* WindowClass = L"TForm1";
-using namespace editor::layout;
 constexpr UINT IndexMessage = WM_APP + 1;
 constexpr COLORREF NoMatchColour = RGB(0xFF, 0xD0, 0xD0);
+constexpr int FirstControlId = 101; // the control id of the table's first control
 
 HINSTANCE Instance() {
     return GetModuleHandleW(nullptr);
 }
 
-HWND MakeControl(HWND parent, const wchar_t* windowClass, const char* text, DWORD style, int id,
-                 int left, int top, int width, int height, DWORD exStyle = 0) {
-    HWND control =
-        CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | style, Scale(left),
-                        Scale(top), Scale(width), Scale(height), parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(platform::win32::WindowFont()),
-                 FALSE);
-    return control;
-}
-
-HWND Caption(HWND parent, const char* text, int id, int top) {
-    return MakeControl(parent, L"STATIC", text, WS_VISIBLE | SS_LEFT, id, 16, top, 65, 25);
+int ControlIdOf(ControlId id) {
+    return FirstControlId + static_cast<int>(id);
 }
 
 void RegisterWindowClass(WNDPROC procedure) {
@@ -65,9 +54,28 @@ bool KeyHeld(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+editor::FindKey FindKeyOf(WPARAM key) {
+    switch (key) {
+    case VK_RETURN:
+        return editor::FindKey::Enter;
+    case VK_F3:
+        return KeyHeld(VK_SHIFT) ? editor::FindKey::ShiftF3 : editor::FindKey::F3;
+    case VK_ESCAPE:
+        return editor::FindKey::Escape;
+    default:
+        return editor::FindKey::Other;
+    }
+}
+
+void SetFont(HWND control, HFONT font) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
 } // namespace
 
-TForm1::TForm1(std::string gameFolder) : Actions(EditorState, *this, std::move(gameFolder)) {
+TForm1::TForm1(std::string gameFolder, bool quitOnDestroy)
+    : Actions(EditorState, *this, std::move(gameFolder)), Find(*this),
+      QuitOnDestroy(quitOnDestroy) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClass(&TForm1::WindowProc);
@@ -86,39 +94,67 @@ TForm1::~TForm1() {
         DeleteObject(NoMatchBrush);
 }
 
+HWND TForm1::MakeControl(const ControlSpec& spec) {
+    const DWORD shown = spec.ShownAtStart ? WS_VISIBLE : 0;
+    if (spec.Kind == ControlKind::ListBox) {
+        auto list = std::make_unique<TListBox>(Handle, ControlIdOf(spec.Id), spec.Left, spec.Top,
+                                               spec.Width, spec.Height);
+        HWND control = list->Handle();
+        SetFont(control, platform::win32::WindowFont());
+        list->SetEntryHeight(EntryHeight);
+        (spec.Id == ControlId::ListBox1   ? ListBox1
+         : spec.Id == ControlId::ListBox2 ? ListBox2
+                                          : ListBox3) = std::move(list);
+        return control;
+    }
+    const wchar_t* windowClass = L"STATIC";
+    DWORD style = SS_LEFT, exStyle = 0;
+    switch (spec.Kind) {
+    case ControlKind::Button:
+        windowClass = L"BUTTON";
+        style = WS_TABSTOP | BS_PUSHBUTTON;
+        break;
+    case ControlKind::Box:
+        windowClass = L"EDIT";
+        style = WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::FindBox:
+        windowClass = L"EDIT";
+        style = ES_AUTOHSCROLL;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::Label:
+    case ControlKind::ListBox:
+        break;
+    }
+    HWND control = CreateWindowExW(
+        exStyle, windowClass, Wide(spec.Caption).c_str(), WS_CHILD | shown | style,
+        Scale(spec.Left), Scale(spec.Top), Scale(spec.Width), Scale(spec.Height), Handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(spec.Id))), Instance(), nullptr);
+    SetFont(control, platform::win32::WindowFont());
+    return control;
+}
+
 void TForm1::CreateControls() {
     // WS_EX_CONTROLPARENT lets the message loop move the focus with Tab as in a dialog.
-    Handle =
-        CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, L"Form1",
-                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Scale(FrameLeft), Scale(FrameTop),
-                        Scale(OuterWidth), Scale(OuterHeight), nullptr, nullptr, Instance(), this);
+    Handle = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, Wide(WindowCaption).c_str(),
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Scale(FrameLeft),
+                             Scale(FrameTop), Scale(OuterWidth), Scale(OuterHeight), nullptr,
+                             nullptr, Instance(), this);
     PlaceOnScreen();
 
-    // Created in the tab order: the focus moves through the controls in their creation order.
-    ListBox1 = std::make_unique<TListBox>(Handle, IdListBox1, 64, 16, 313, 401);
-    ListBox2 = std::make_unique<TListBox>(Handle, IdListBox2, 16, 16, 41, 401);
-    Button1 = MakeControl(Handle, L"BUTTON", "载入存档", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                          IdButton1, 648, 456, 113, 41);
-    Button2 = MakeControl(Handle, L"BUTTON", "修改", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                          IdButton2, 504, 448, 97, 49);
-    ListBox3 = std::make_unique<TListBox>(Handle, IdListBox3, 384, 16, 193, 401);
-    HWND* edits[] = {&Edit1, &Edit2, &Edit3};
-    for (int i = 0; i < 3; ++i)
-        *edits[i] =
-            MakeControl(Handle, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY,
-                        IdEdit1 + i, 88, 424 + 24 * i, 385, 21, WS_EX_CLIENTEDGE);
-    Button3 = MakeControl(Handle, L"BUTTON", "保存存档", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                          IdButton3, 640, 344, 121, 57);
-    Label1 = Caption(Handle, "箱子号", IdLabel1, 424);
-    Label2 = Caption(Handle, "物品", IdLabel2, 448);
-    Label3 = Caption(Handle, "前缀", IdLabel3, 472);
-    OpenDialog1.Filter = "存档|*.sav";
-    Label4 = MakeControl(Handle, L"STATIC", "loading..", SS_LEFT, IdLabel4, 640, 256, 10, 10);
-    // Finding, in the free space right of the modifier list; reached by Ctrl+F or the mouse,
-    // never by Tab, so the tab chain stays as it is.
-    Label5 = MakeControl(Handle, L"STATIC", "查找", SS_LEFT, IdLabel5, 592, 16, 65, 17);
-    Edit4 = MakeControl(Handle, L"EDIT", "", ES_AUTOHSCROLL, IdEdit4, 592, 36, 169, 21,
-                        WS_EX_CLIENTEDGE);
+    // The focus moves through the controls in their creation order.
+    for (ControlId id : CreationOrder())
+        Controls[static_cast<size_t>(id)] = MakeControl(Spec(id));
+    HWND* const named[] = {nullptr, nullptr, &Button1, &Button2, nullptr, &Edit1, &Edit2, &Edit3,
+                           &Label1, &Label2, &Label3, &Button3, &Label4,  &Label5, &Edit4};
+    static_assert(std::size(named) == ControlCount);
+    for (size_t i = 0; i < ControlCount; ++i)
+        if (named[i] != nullptr)
+            *named[i] = Controls[i];
+    OpenDialog1.Filter = OpenFilter;
+
     Tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                               Handle, nullptr, Instance(), nullptr);
     TOOLINFOW tool{};
@@ -129,12 +165,7 @@ void TForm1::CreateControls() {
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     NoMatchBrush = CreateSolidBrush(NoMatchColour);
-    SetFindBoxShown(false);
-
-    SendMessageW(ListBox2->Handle(), WM_SETFONT,
-                 reinterpret_cast<WPARAM>(platform::win32::WindowFont()), FALSE);
-    for (TListBox* list : {ListBox1.get(), ListBox2.get(), ListBox3.get()})
-        list->SetEntryHeight(EntryHeight);
+    Find.SetShown(false);
     ListBox2->OnClick = [this] { ListBox2Click(); };
 }
 
@@ -166,26 +197,11 @@ bool TForm1::FilterKey(MSG& message) {
         return false;
     const WPARAM key = message.wParam;
     if (key == 'F' && KeyHeld(VK_CONTROL)) {
-        if (IsWindowVisible(Edit4) && IsWindowEnabled(Edit4)) {
-            SetFocus(Edit4);
-            SendMessageW(Edit4, EM_SETSEL, 0, -1);
-        }
+        Find.Activate();
         return true;
     }
-    if (message.hwnd == Edit4) {
-        if (key == VK_RETURN || (key == VK_F3 && !KeyHeld(VK_SHIFT))) {
-            Find(+1);
-            return true;
-        }
-        if (key == VK_F3) {
-            Find(-1);
-            return true;
-        }
-        if (key == VK_ESCAPE) {
-            SetFocus(ListBox1->Handle());
-            return true;
-        }
-    }
+    if (message.hwnd == Edit4 && Find.KeyPressed(FindKeyOf(key)))
+        return true;
     // Enter presses the focused button, as Space does.
     if (key == VK_RETURN &&
         (message.hwnd == Button1 || message.hwnd == Button2 || message.hwnd == Button3)) {
@@ -212,20 +228,21 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const WORD code = HIWORD(wParam);
-        if (code == BN_CLICKED && id == IdButton1)
+        if (code == BN_CLICKED && id == ControlIdOf(ControlId::Button1))
             Button1Click();
-        else if (code == BN_CLICKED && id == IdButton2)
+        else if (code == BN_CLICKED && id == ControlIdOf(ControlId::Button2))
             Button2Click();
-        else if (code == BN_CLICKED && id == IdButton3)
+        else if (code == BN_CLICKED && id == ControlIdOf(ControlId::Button3))
             Button3Click();
-        else if (id == IdListBox2)
+        else if (id == ControlIdOf(ControlId::ListBox2))
             ListBox2->Notified(code);
-        else if (id == IdEdit4 && code == EN_CHANGE)
-            Find(0);
+        else if (id == ControlIdOf(ControlId::Edit4) && code == EN_CHANGE)
+            Find.TextChanged();
         return 0;
     }
     case WM_MEASUREITEM: // the lists' entries, before their height is set
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = Scale(EntryHeight);
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight =
+            static_cast<UINT>(Scale(EntryHeight));
         return TRUE;
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -235,13 +252,13 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
     }
     case WM_CTLCOLOREDIT:
-        if (reinterpret_cast<HWND>(lParam) == Edit4 && NoMatch) {
+        if (reinterpret_cast<HWND>(lParam) == Edit4 && Find.NothingFound()) {
             SetBkColor(reinterpret_cast<HDC>(wParam), NoMatchColour);
             return reinterpret_cast<LRESULT>(NoMatchBrush);
         }
         break;
     case IndexMessage:
-        IndexSlice();
+        Find.IndexSlice();
         return 0;
     case WM_CLOSE:
         // A close during an action waits for it, so that a save always finishes its write.
@@ -280,21 +297,26 @@ void TForm1::ApplyDeferredFonts() {
     if (FontsApplied)
         return;
     FontsApplied = true;
-    for (TListBox* list : {ListBox1.get(), ListBox3.get()}) {
-        SendMessageW(list->Handle(), WM_SETFONT,
-                     reinterpret_cast<WPARAM>(platform::win32::SongFont(13)), FALSE);
-        list->SetEntryHeight(EntryHeight); // a new font resets it
+    for (const ControlSpec& spec : editor::layout::Controls) {
+        if (spec.Font == FontKind::Window)
+            continue;
+        HWND control = Control(spec.Id);
+        const int pixels = spec.Font == FontKind::Song13 ? 13 : 24;
+        SetFont(control, platform::win32::SongFont(pixels));
+        if (spec.Kind == ControlKind::ListBox)
+            SendMessageW(control, LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(EntryHeight), 0));
+        if (!spec.AutoSize)
+            continue;
+        // Sized to its caption, as a label sizes itself.
+        const std::wstring caption = Wide(spec.Caption);
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, platform::win32::SongFont(pixels));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        SetWindowPos(control, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
     }
-    SendMessageW(Label4, WM_SETFONT, reinterpret_cast<WPARAM>(platform::win32::SongFont(24)),
-                 FALSE);
-    // Sized to its caption, as a label sizes itself.
-    HDC dc = GetDC(Label4);
-    HGDIOBJ old = SelectObject(dc, platform::win32::SongFont(24));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, L"loading..", 9, &extent);
-    SelectObject(dc, old);
-    ReleaseDC(Label4, dc);
-    SetWindowPos(Label4, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void TForm1::SetListVisible(ListId list, bool visible) {
@@ -302,7 +324,7 @@ void TForm1::SetListVisible(ListId list, bool visible) {
         ApplyDeferredFonts();
     ShowWindow(ListBox(list).Handle(), visible ? SW_SHOW : SW_HIDE);
     if (list == ListId::Items)
-        SetFindBoxShown(visible); // finding goes with the item list
+        Find.SetShown(visible);
 }
 
 void TForm1::SetLoadingLabelVisible(bool visible) {
@@ -311,19 +333,8 @@ void TForm1::SetLoadingLabelVisible(bool visible) {
     ShowWindow(Label4, visible ? SW_SHOW : SW_HIDE);
 }
 
-void TForm1::SetFindBoxShown(bool shown) {
-    for (HWND control : {Label5, Edit4}) {
-        ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
-        EnableWindow(control, shown);
-    }
-    if (shown)
-        StartIndexing();
-}
-
 void TForm1::SetButtonEnabled(ButtonId button, bool enabled) {
-    HWND target = button == ButtonId::Load     ? Button1
-                  : button == ButtonId::Modify ? Button2
-                                               : Button3;
+    HWND target = Control(ControlOf(button));
     if (!enabled && GetFocus() == target) // a disabled control would keep the keyboard
         SetFocus(GetNextDlgTabItem(Handle, target, FALSE));
     EnableWindow(target, enabled);
@@ -334,7 +345,7 @@ int TForm1::SelectedPosition(ListId list) const {
 }
 
 void TForm1::SetBoxText(BoxId box, const std::string& text) {
-    HWND target = box == BoxId::Slot ? Edit1 : box == BoxId::Item ? Edit2 : Edit3;
+    HWND target = Control(ControlOf(box));
     SetWindowTextW(target, platform::win32::WideFromAnsi(text).c_str());
     SendMessageW(target, EM_SETSEL, 0, 0);
 }
@@ -369,44 +380,34 @@ void TForm1::CloseNow() {
         DestroyWindow(Handle);
 }
 
-void TForm1::Find(int step) {
-    const std::string query = platform::win32::WindowText(Edit4);
-    if (!IsWindowVisible(ListBox1->Handle()) || query.empty()) {
-        ShowNoMatch(false);
-        return;
-    }
-    const int found =
-        Finder.Find(*ListBox1, ListBox1->Revision(), query, ListBox1->SelectedPosition(), step);
-    ShowNoMatch(found < 0);
-    if (found >= 0)
-        ListBox1->SelectPosition(found);
-}
-
-void TForm1::StartIndexing() {
-    Finder.Restart(ListBox1->Revision());
-    if (!IndexScheduled) {
-        IndexScheduled = true;
-        PostMessageW(Handle, IndexMessage, 0, 0);
-    }
-}
-
-void TForm1::IndexSlice() {
-    constexpr int Slice = 5000; // per message-loop turn
-    IndexScheduled = Finder.IndexMore(*ListBox1, ListBox1->Revision(), Slice);
-    if (IndexScheduled)
-        PostMessageW(Handle, IndexMessage, 0, 0);
+std::string TForm1::Query() const {
+    return platform::win32::WindowText(Edit4);
 }
 
 void TForm1::ShowNoMatch(bool noMatch) {
-    if (noMatch == NoMatch)
-        return;
-    NoMatch = noMatch;
     // A red tint says nothing matched; the selection stays where it was.
     InvalidateRect(Edit4, nullptr, TRUE);
+    const std::wstring tip = noMatch ? Wide(editor::NoMatchTip) : std::wstring();
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = Handle;
     tool.uId = reinterpret_cast<UINT_PTR>(Edit4);
-    tool.lpszText = const_cast<wchar_t*>(noMatch ? L"\u65E0\u5339\u914D" : L""); // 无匹配
+    tool.lpszText = const_cast<wchar_t*>(tip.c_str());
     SendMessageW(Tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TForm1::ShowFindBox(bool shown) {
+    for (HWND control : {Label5, Edit4}) {
+        ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+        EnableWindow(control, shown);
+    }
+}
+
+void TForm1::FocusFindBox() {
+    SetFocus(Edit4);
+    SendMessageW(Edit4, EM_SETSEL, 0, -1);
+}
+
+void TForm1::ScheduleSlice() {
+    PostMessageW(Handle, IndexMessage, 0, 0);
 }

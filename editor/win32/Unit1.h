@@ -4,41 +4,27 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
-#include "editor/ItemFinder.h"
+#include "editor/FindController.h"
+#include "editor/FormLayout.h"
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/ListBox.h"
 
+#include <array>
 #include <memory>
 
 #include <windows.h>
 
 // The editor's one window in native controls: its controls at fixed places (in 96-dpi pixels,
 // scaled by the screen's dpi), its handlers the four actions.
-class TForm1 : public editor::EditorWindow {
+class TForm1 : public editor::EditorWindow, private editor::FindView {
   public:
-    // Data files are read below gameFolder (ending in a separator).
-    explicit TForm1(std::string gameFolder = catalogue::ExecutableFolder());
+    // Data files are read below gameFolder (ending in a separator). The program's own window
+    // ends the message loop when it goes.
+    explicit TForm1(std::string gameFolder = catalogue::ExecutableFolder(),
+                    bool quitOnDestroy = false);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
-
-    enum ControlId {
-        IdListBox1 = 101,
-        IdListBox2,
-        IdButton1,
-        IdButton2,
-        IdListBox3,
-        IdEdit1,
-        IdEdit2,
-        IdEdit3,
-        IdButton3,
-        IdLabel1,
-        IdLabel2,
-        IdLabel3,
-        IdLabel4,
-        IdLabel5,
-        IdEdit4,
-    };
 
     HWND Handle = nullptr;
     std::unique_ptr<platform::win32::TListBox> ListBox1; // items
@@ -58,9 +44,6 @@ class TForm1 : public editor::EditorWindow {
     HWND Label5 = nullptr;  // caption of the find box
     HWND Edit4 = nullptr;   // finds an item; outside the tab chain
 
-    // The program's own window posts WM_QUIT when it goes; a test's does not.
-    bool QuitOnDestroy = false;
-
     void Button1Click() { Actions.Button1Click(); }
     void FormCreate();
     void Button2Click() { Actions.Button2Click(); }
@@ -68,16 +51,15 @@ class TForm1 : public editor::EditorWindow {
     void Button3Click() { Actions.Button3Click(); }
     void Show();
 
-    // Finding in the item list: the text in the find box, from the selected entry on (step 0)
-    // or from the one after or before it (+1, -1).
-    void Find(int step);
-    bool NothingFound() const { return NoMatch; }
+    HWND Control(editor::layout::ControlId id) const { return Controls[static_cast<size_t>(id)]; }
+    platform::win32::TListBox& ListBox(editor::ListId list) const;
+    editor::FindController& Finder() { return Find; }
 
     // The abstract window.
     void SetListVisible(editor::ListId list, bool visible) override;
     void SetLoadingLabelVisible(bool visible) override;
     void SetButtonEnabled(editor::ButtonId button, bool enabled) override;
-    platform::TStrings& List(editor::ListId list) override { return ListBox(list); }
+    platform::TStrings& List(editor::ListId list) override { return ListBox(list).Entries(); }
     int SelectedPosition(editor::ListId list) const override;
     void SelectFirst(editor::ListId list) override { ListBox(list).SelectPosition(0); }
     void SetBoxText(editor::BoxId box, const std::string& text) override;
@@ -89,25 +71,32 @@ class TForm1 : public editor::EditorWindow {
     void CloseNow() override;
 
   private:
+    // The find box's view.
+    const platform::TEntryList& ItemEntries() const override { return ListBox1->Entries(); }
+    std::string Query() const override;
+    int SelectedEntry() const override { return ListBox1->SelectedPosition(); }
+    void SelectEntry(int position) override { ListBox1->SelectPosition(position); }
+    void ShowNoMatch(bool noMatch) override;
+    void ShowFindBox(bool shown) override;
+    void FocusFindBox() override;
+    void FocusList() override { SetFocus(ListBox1->Handle()); }
+    void ScheduleSlice() override;
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool FilterKey(MSG& message);
+    HWND MakeControl(const editor::layout::ControlSpec& spec);
     void CreateControls();
     void PlaceOnScreen();
-    platform::win32::TListBox& ListBox(editor::ListId list) const;
-    void SetFindBoxShown(bool shown);
     void ApplyDeferredFonts();
-    void StartIndexing();
-    void IndexSlice();
-    void ShowNoMatch(bool noMatch);
 
+    std::array<HWND, editor::layout::ControlCount> Controls{};
     editor::EditorState EditorState;
     editor::EditorActions Actions;
+    editor::FindController Find;
+    const bool QuitOnDestroy;
     bool Closing = false;
     bool FontsApplied = false;
-    editor::ListFinder Finder;
-    bool IndexScheduled = false;
-    bool NoMatch = false;
     HBRUSH NoMatchBrush = nullptr;
     HWND Tooltip = nullptr;
 };

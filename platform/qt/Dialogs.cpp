@@ -1,6 +1,5 @@
 #include "platform/qt/Dialogs.h"
 
-#include "platform/Errors.h"
 #include "platform/qt/Application.h"
 
 #include <QApplication>
@@ -9,25 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <utility>
-
 namespace platform::qt {
 
 namespace {
-ModalHook& Hook() {
-    static ModalHook hook;
-    return hook;
-}
-// A test's answer for the next file dialog.
-struct NextAnswer {
-    bool Given = false;
-    bool Cancelled = false;
-    QString FileName;
-};
-NextAnswer& Next() {
-    static NextAnswer answer;
-    return answer;
-}
 
 // Ctrl+C puts the box on the clipboard in the form the Windows message box uses, so that a user
 // can paste an error into a report.
@@ -51,72 +34,71 @@ class CopyableMessageBox : public QMessageBox {
     }
 };
 
-std::unique_ptr<QMessageBox> MakeBareBox(QMessageBox::Icon icon, const QString& text) {
-    auto box =
-        std::make_unique<CopyableMessageBox>(icon, ApplicationTitle(), text, QMessageBox::NoButton);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return box;
+QMessageBox::Icon IconOf(platform::BoxIcon icon) {
+    switch (icon) {
+    case platform::BoxIcon::Stop:
+        return QMessageBox::Critical;
+    case platform::BoxIcon::Question:
+        return QMessageBox::Question;
+    case platform::BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
 }
 
-std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text) {
-    auto box = MakeBareBox(icon, text);
-    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box->setDefaultButton(ok);
-    box->setEscapeButton(ok);
-    return box;
+platform::BoxAnswer AnswerOf(const QString& buttonText) {
+    return buttonText == "Yes"  ? platform::BoxAnswer::Yes
+           : buttonText == "No" ? platform::BoxAnswer::No
+                                : platform::BoxAnswer::Ok;
 }
+
 } // namespace
 
-void SetModalHookForTesting(ModalHook hook) {
-    Hook() = std::move(hook);
-}
-
-int ExecModal(QDialog& dialog) {
-    if (Hook())
-        return Hook()(dialog);
-    return dialog.exec();
-}
-
-std::unique_ptr<QMessageBox> MakeConfirmationBox(const QString& text) {
-    auto box = MakeBox(QMessageBox::NoIcon, text);
-    box->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box->move(frame.topLeft());
+std::unique_ptr<QMessageBox> MakeBox(const platform::ShownBox& shown) {
+    auto box = std::make_unique<CopyableMessageBox>(IconOf(shown.Icon), FromUtf8(shown.Title),
+                                                    FromUtf8(shown.Text), QMessageBox::NoButton);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (const std::string& text : shown.Buttons) {
+        const auto role = text == "Yes" ? QMessageBox::YesRole
+                          : text == "No" ? QMessageBox::NoRole
+                                         : QMessageBox::AcceptRole;
+        QPushButton* button = box->addButton(FromUtf8(text), role);
+        if (box->buttons().size() == 1)
+            box->setDefaultButton(button);
+        box->setEscapeButton(button);
+    }
+    if (shown.Icon == platform::BoxIcon::None) {
+        box->adjustSize();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = box->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            box->move(frame.topLeft());
+        }
     }
     return box;
 }
 
-std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message) {
-    return MakeBox(QMessageBox::Critical, FromUtf8(WithFullStop(ToUtf8(message))));
-}
-
-std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& question) {
-    auto box = MakeBareBox(QMessageBox::Question, question);
-    QPushButton* yes = box->addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
-    QPushButton* no = box->addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    box->setDefaultButton(yes);
-    box->setEscapeButton(no);
-    return box;
-}
-
-bool AskQuestion(const QString& question) {
-    auto box = MakeQuestionBox(question);
-    ExecModal(*box);
-    return box->clickedButton() != nullptr &&
-           box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
+platform::BoxAnswer ShowBox(const platform::ShownBox& shown) {
+    if (platform::DialogScript* script = platform::DialogScript::Active())
+        return script->Show(shown);
+    auto box = MakeBox(shown);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    return clicked != nullptr ? AnswerOf(clicked->text()) : AnswerOf(box->escapeButton()->text());
 }
 
 void ShowConfirmation(const QString& text) {
-    auto box = MakeConfirmationBox(text);
-    ExecModal(*box);
+    ShowBox(platform::ConfirmationBox(ToUtf8(ApplicationTitle()), ToUtf8(text)));
 }
 
 void ShowErrorBox(const QString& message) {
-    auto box = MakeErrorBox(message);
-    ExecModal(*box);
+    ShowBox(platform::ErrorBox(ToUtf8(ApplicationTitle()), ToUtf8(message)));
+}
+
+bool AskQuestion(const QString& question) {
+    return ShowBox(platform::QuestionBox(ToUtf8(ApplicationTitle()), ToUtf8(question))) ==
+           platform::BoxAnswer::Yes;
 }
 
 std::unique_ptr<QFileDialog> TOpenDialog::MakeDialog(QWidget* parent) const {
@@ -135,26 +117,17 @@ std::unique_ptr<QFileDialog> TOpenDialog::MakeDialog(QWidget* parent) const {
 }
 
 bool TOpenDialog::Execute(QWidget* parent) {
-    if (Next().Given) {
-        const NextAnswer answer = std::exchange(Next(), {});
-        if (answer.Cancelled)
-            return false;
-        FileName = answer.FileName;
-        return true;
+    if (platform::DialogScript* script = platform::DialogScript::Active()) {
+        const auto chosen = script->OpenFile(ToUtf8(FileName));
+        if (chosen)
+            FileName = FromUtf8(*chosen);
+        return chosen.has_value();
     }
     auto dialog = MakeDialog(parent);
-    if (ExecModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
     FileName = dialog->selectedFiles().first();
     return true;
-}
-
-void TOpenDialog::SetNextFileNameForTesting(const QString& fileName) {
-    Next() = {true, false, fileName};
-}
-
-void TOpenDialog::SetNextCancelForTesting() {
-    Next() = {true, true, {}};
 }
 
 } // namespace platform::qt

@@ -1,33 +1,23 @@
 #include "platform/qt/ListBox.h"
 
-#include "platform/Errors.h"
-#include "platform/Yield.h"
 #include "platform/qt/Application.h"
 
-#include <algorithm>
-
-#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 namespace platform::qt {
 
-namespace {
-constexpr qint64 TypeAheadResetMs = 500;
-}
-
-// Shows the box's entries; converts a text for the screen only when it is drawn.
+// Shows the box's entries; converts a text for the screen only when it is drawn. It counts the
+// rows it has announced, so that the view hears of every change before it reads the new rows.
 class TListBox::EntryModel : public QAbstractListModel {
   public:
     explicit EntryModel(TListBox& box) : QAbstractListModel(&box), Box(box) {}
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : Box.Count();
-    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Rows; }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= Box.Count())
+        if (!index.isValid() || index.row() >= Rows)
             return {};
         if (role == Qt::DisplayRole)
-            return FromAnsi(Box.Entries[static_cast<size_t>(index.row())]);
+            return FromAnsi(Box.EntryList.At(index.row()));
         if (role == Qt::SizeHintRole) {
             // Every entry is as wide as the scroll extent: content beyond it cannot be reached.
             const int width =
@@ -36,24 +26,20 @@ class TListBox::EntryModel : public QAbstractListModel {
         }
         return {};
     }
-    void Reset(const std::function<void()>& change) {
+    void Cleared() {
         beginResetModel();
-        change();
+        Rows = 0;
         endResetModel();
     }
-    void Append(const std::string& text) {
-        beginInsertRows({}, Box.Count(), Box.Count());
-        Box.Entries.push_back(text);
+    void Appended(int count) {
+        beginInsertRows({}, Rows, count - 1);
+        Rows = count;
         endInsertRows();
     }
-    void AppendRange(std::vector<std::string>::const_iterator first,
-                     std::vector<std::string>::const_iterator last) {
-        const int count = static_cast<int>(last - first);
-        beginInsertRows({}, Box.Count(), Box.Count() + count - 1);
-        Box.Entries.insert(Box.Entries.end(), first, last);
-        endInsertRows();
+    void Changed(int row) {
+        if (row < Rows)
+            emit dataChanged(index(row), index(row), {Qt::DisplayRole});
     }
-    void Changed(int row) { emit dataChanged(index(row), index(row), {Qt::DisplayRole}); }
     void LayoutChanged() {
         emit layoutAboutToBeChanged();
         emit layoutChanged();
@@ -61,6 +47,7 @@ class TListBox::EntryModel : public QAbstractListModel {
 
   private:
     TListBox& Box;
+    int Rows = 0;
 };
 
 TListBox::TListBox(QWidget* parent) : QListView(parent), Model(new EntryModel(*this)) {
@@ -74,40 +61,16 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), Model(new EntryModel(*t
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-std::string TListBox::Get(int index) const {
-    CheckGet(index);
-    return Entries[static_cast<size_t>(index)];
+void TListBox::EntriesCleared() {
+    Model->Cleared();
 }
 
-void TListBox::Put(int index, const std::string& text) {
-    CheckPut(index);
-    ++Changes;
-    if (index == Count()) {
-        Model->Append(text);
-        return;
-    }
-    Entries[static_cast<size_t>(index)] = text;
+void TListBox::EntriesAppended(int count) {
+    Model->Appended(count);
+}
+
+void TListBox::EntryChanged(int index) {
     Model->Changed(index);
-}
-
-void TListBox::Clear() {
-    ++Changes;
-    Model->Reset([this] { Entries.clear(); });
-}
-
-void TListBox::Assign(const std::vector<std::string>& texts) {
-    // In slices with a yield between them: a data file's hundreds of thousands of lines, copied
-    // and shown at once, would hold the window unpainted for tens of milliseconds.
-    constexpr size_t Slice = 8192;
-    Clear();
-    ++Changes;
-    Entries.reserve(texts.size());
-    for (size_t start = 0; start < texts.size(); start += Slice) {
-        const size_t end = std::min(texts.size(), start + Slice);
-        Model->AppendRange(texts.begin() + static_cast<std::ptrdiff_t>(start),
-                           texts.begin() + static_cast<std::ptrdiff_t>(end));
-        platform::YieldToMessageLoop();
-    }
 }
 
 int TListBox::SelectedPosition() const {
@@ -117,7 +80,7 @@ int TListBox::SelectedPosition() const {
 
 void TListBox::SelectPosition(int index) {
     ProgramSelecting = true;
-    if (index >= 0 && index < Count()) {
+    if (index >= 0 && index < EntryList.Count()) {
         setCurrentIndex(Model->index(index));
         scrollTo(Model->index(index));
     } else {
@@ -156,21 +119,15 @@ void TListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void TListBox::keyboardSearch(const QString& search) {
-    if (!SinceTyped.isValid() || SinceTyped.elapsed() > TypeAheadResetMs)
-        TypedText.clear();
-    TypedText += search;
-    SinceTyped.start();
-    for (int i = 0; i < Count(); ++i) {
-        if (!FromAnsi(Entries[static_cast<size_t>(i)]).startsWith(TypedText, Qt::CaseInsensitive))
-            continue;
-        const QModelIndex found = Model->index(i);
-        if (found == currentIndex()) {
-            selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);
-            emit Clicked();
-        } else {
-            setCurrentIndex(found);
-        }
-        return;
+    const int position = EntryList.TypeAhead(ToUtf8(search), TEntryList::Clock::now());
+    if (position < 0)
+        return; // no entry: the selection stays
+    const QModelIndex found = Model->index(position);
+    if (found == currentIndex()) {
+        selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);
+        emit Clicked();
+    } else {
+        setCurrentIndex(found);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/win32/Dialogs.h"
 
-#include "platform/Errors.h"
 #include "platform/win32/Application.h"
 
 #include <commdlg.h>
@@ -9,36 +8,39 @@
 
 namespace platform::win32 {
 
-namespace {
-TOpenDialog::Answer& TestAnswer() {
-    static TOpenDialog::Answer answer;
-    return answer;
-}
-} // namespace
-
-void ShowConfirmation(const std::string& text) {
+BoxAnswer ShowBox(HWND owner, const ShownBox& box) {
+    if (DialogScript* script = DialogScript::Active())
+        return script->Show(box);
+    const UINT icon = box.Icon == BoxIcon::Stop       ? MB_ICONSTOP
+                      : box.Icon == BoxIcon::Question ? MB_ICONQUESTION
+                                                      : 0;
+    const UINT buttons = box.Buttons.size() == 2 ? MB_YESNO | MB_DEFBUTTON1 : MB_OK;
     // Without an owner the box sits on the screen's centre; task-modal, it still holds every
     // window of the program until it is answered.
-    MessageBoxW(nullptr, Wide(text).c_str(), ApplicationTitle().c_str(), MB_OK | MB_TASKMODAL);
+    const UINT modality = owner == nullptr ? MB_TASKMODAL : 0;
+    const int answer = MessageBoxW(owner, Wide(box.Text).c_str(), Wide(box.Title).c_str(),
+                                   icon | buttons | modality);
+    return answer == IDYES ? BoxAnswer::Yes : answer == IDNO ? BoxAnswer::No : BoxAnswer::Ok;
+}
+
+void ShowConfirmation(const std::string& text) {
+    ShowBox(nullptr, ConfirmationBox(Utf8(ApplicationTitle()), text));
 }
 
 void ShowErrorBox(HWND owner, const std::string& message) {
-    MessageBoxW(owner, Wide(WithFullStop(message)).c_str(), ApplicationTitle().c_str(),
-                MB_OK | MB_ICONSTOP);
+    ShowBox(owner, ErrorBox(Utf8(ApplicationTitle()), message));
 }
 
 bool AskQuestion(HWND owner, const std::string& question) {
-    return MessageBoxW(owner, Wide(question).c_str(), ApplicationTitle().c_str(),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
+    return ShowBox(owner, QuestionBox(Utf8(ApplicationTitle()), question)) == BoxAnswer::Yes;
 }
 
 bool TOpenDialog::Execute(HWND owner) {
-    if (TestAnswer()) {
-        const std::optional<std::string> chosen = TestAnswer()(FileName);
-        if (!chosen)
-            return false;
-        FileName = *chosen;
-        return true;
+    if (DialogScript* script = DialogScript::Active()) {
+        const auto chosen = script->OpenFile(FileName);
+        if (chosen)
+            FileName = *chosen;
+        return chosen.has_value();
     }
     // "description|pattern" becomes the system's "description\0pattern\0\0".
     std::wstring filter = Wide(Filter);
@@ -48,7 +50,7 @@ bool TOpenDialog::Execute(HWND owner) {
     filter.append(2, L'\0');
     std::vector<wchar_t> name(32768, L'\0');
     const std::wstring start = Wide(FileName);
-    std::copy(start.begin(), start.begin() + std::min(start.size(), name.size() - 1), name.begin());
+    std::copy(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(std::min(start.size(), name.size() - 1)), name.begin());
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -62,10 +64,6 @@ bool TOpenDialog::Execute(HWND owner) {
         return false;
     FileName = Utf8(name.data());
     return true;
-}
-
-void TOpenDialog::SetAnswerForTesting(Answer answer) {
-    TestAnswer() = std::move(answer);
 }
 
 } // namespace platform::win32

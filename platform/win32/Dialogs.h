@@ -1,14 +1,17 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/DialogScript.h"
+
 #include <string>
 
 #include <windows.h>
 
 namespace platform::win32 {
 
-// The system's message boxes, titled with the application's title. Texts are UTF-8.
+// The system's message box for a box of the program, unless a DialogScript answers it.
+platform::BoxAnswer ShowBox(HWND owner, const platform::ShownBox& box);
+
+// Titled with the application's title; texts are UTF-8.
 void ShowConfirmation(const std::string& text);            // no icon, OK, on the screen's centre
 void ShowErrorBox(HWND owner, const std::string& message); // the stop icon, the full-stop rule
 bool AskQuestion(HWND owner, const std::string& question); // Yes (the default) and No
@@ -20,11 +23,6 @@ class TOpenDialog {
     std::string Filter;
     std::string FileName;
     bool Execute(HWND owner);
-
-    // Tests answer the dialog in its place: the answer gets the name the dialog would start
-    // from and gives the name chosen, or none for Cancel.
-    using Answer = std::function<std::optional<std::string>(const std::string& startName)>;
-    static void SetAnswerForTesting(Answer answer);
 };
 
 } // namespace platform::win32

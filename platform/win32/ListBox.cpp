@@ -1,29 +1,17 @@
 #include "platform/win32/ListBox.h"
 
-#include "platform/Yield.h"
 #include "platform/win32/Application.h"
-
-#include <algorithm>
 
 namespace platform::win32 {
 
 namespace {
-constexpr DWORD TypeAheadResetMs = 500;
 const wchar_t* const ThisProperty = L"platform.TListBox";
-
-bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix) {
-    if (prefix.size() > text.size())
-        return false;
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.data(),
-                          static_cast<int>(prefix.size()), prefix.data(),
-                          static_cast<int>(prefix.size())) == CSTR_EQUAL;
-}
 } // namespace
 
 TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height)
     // A list box with no data of its own: it keeps a count and the selection, and the entries
-    // are drawn from Entries. Adding hundreds of thousands of strings to the control one by one
-    // takes seconds; setting a count takes nothing.
+    // are drawn from the entry list. Adding hundreds of thousands of strings to the control one
+    // by one takes seconds; setting a count takes nothing.
     : Window(CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                              WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
                                  LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_NODATA,
@@ -36,20 +24,19 @@ TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height
         SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclassed)));
 }
 
-std::string TListBox::Get(int index) const {
-    CheckGet(index);
-    return Entries[static_cast<size_t>(index)];
+void TListBox::EntriesCleared() {
+    SendMessageW(Window, LB_RESETCONTENT, 0, 0);
+    ControlCount = 0;
 }
 
-void TListBox::Put(int index, const std::string& text) {
-    CheckPut(index);
-    ++Changes;
-    if (index == Count()) {
-        Entries.push_back(text);
-        EntriesAdded(); // the selection stays
-        return;
-    }
-    Entries[static_cast<size_t>(index)] = text;
+void TListBox::EntriesAppended(int) {
+    // A hidden list learns its count when it is shown: a catalogue is built entry by entry in a
+    // hidden list, and any call to the system costs far more than the entry. The selection stays.
+    if (Visible)
+        SetCount();
+}
+
+void TListBox::EntryChanged(int index) {
     if (!Visible || static_cast<size_t>(index) >= ControlCount)
         return; // drawn anew when shown
     RECT entry{};
@@ -58,50 +45,20 @@ void TListBox::Put(int index, const std::string& text) {
         InvalidateRect(Window, &entry, TRUE);
 }
 
-void TListBox::Clear() {
-    ++Changes;
-    Entries.clear();
-    SendMessageW(Window, LB_RESETCONTENT, 0, 0);
-    ControlCount = 0;
-}
-
-void TListBox::Assign(const std::vector<std::string>& texts) {
-    // Copied in slices with a yield between them, as the other window does: a data file's
-    // hundreds of thousands of lines are tens of megabytes.
-    constexpr size_t Slice = 8192;
-    Clear();
-    ++Changes;
-    Entries.reserve(texts.size());
-    for (size_t start = 0; start < texts.size(); start += Slice) {
-        const size_t end = std::min(texts.size(), start + Slice);
-        Entries.insert(Entries.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
-                       texts.begin() + static_cast<std::ptrdiff_t>(end));
-        EntriesAdded();
-        platform::YieldToMessageLoop();
-    }
-}
-
-void TListBox::EntriesAdded() {
-    // A hidden list learns its count when it is shown: a catalogue is built entry by entry in a
-    // hidden list, and any call to the system costs far more than the entry.
-    if (Visible)
-        SetCount();
-}
-
 void TListBox::SetCount() {
-    if (ControlCount == Entries.size())
+    const auto count = static_cast<size_t>(EntryList.Count());
+    if (ControlCount == count)
         return;
-    ControlCount = Entries.size();
+    ControlCount = count;
     SendMessageW(Window, LB_SETCOUNT, ControlCount, 0);
 }
 
 std::wstring TListBox::Shown(int index) const {
-    CheckGet(index);
-    return WideFromAnsi(Entries[static_cast<size_t>(index)]);
+    return WideFromAnsi(EntryList.Get(index));
 }
 
 void TListBox::Draw(const DRAWITEMSTRUCT& item) const {
-    if (item.itemID == static_cast<UINT>(-1) || static_cast<int>(item.itemID) >= Count())
+    if (item.itemID == static_cast<UINT>(-1) || static_cast<int>(item.itemID) >= EntryList.Count())
         return;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -137,7 +94,8 @@ int TListBox::SelectedPosition() const {
 void TListBox::SelectPosition(int index) {
     SetCount();
     // LB_SETCURSEL notifies nobody, so no click event runs.
-    SendMessageW(Window, LB_SETCURSEL, index >= 0 && index < Count() ? index : -1, 0);
+    SendMessageW(Window, LB_SETCURSEL,
+                 static_cast<WPARAM>(index >= 0 && index < EntryList.Count() ? index : -1), 0);
 }
 
 void TListBox::SetHorizontalExtent(int pixels) {
@@ -153,27 +111,22 @@ void TListBox::Notified(WORD code) {
         OnClick();
 }
 
-bool TListBox::TypeAhead(wchar_t typed) {
-    const DWORD now = GetTickCount();
-    if (now - TypedAt > TypeAheadResetMs)
-        TypedText.clear();
-    TypedText += typed;
-    TypedAt = now;
-    for (int i = 0; i < Count(); ++i) {
-        if (!StartsWithIgnoringCase(WideFromAnsi(Entries[static_cast<size_t>(i)]), TypedText))
-            continue;
-        SelectPosition(i);
-        if (OnClick)
-            OnClick(); // the user's selection, made here rather than by the control
-        return true;
-    }
-    return true; // no entry: the selection stays, as the control would leave it
+void TListBox::TypeAhead(wchar_t typed) {
+    const int position =
+        EntryList.TypeAhead(Utf8(std::wstring(1, typed)), TEntryList::Clock::now());
+    if (position < 0)
+        return; // no entry: the selection stays, as the control would leave it
+    SelectPosition(position);
+    if (OnClick)
+        OnClick(); // the user's selection, made here rather than by the control
 }
 
 LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = static_cast<TListBox*>(GetPropW(window, ThisProperty));
-    if (message == WM_CHAR && wParam >= L' ' && self->TypeAhead(static_cast<wchar_t>(wParam)))
+    if (message == WM_CHAR && wParam >= L' ') {
+        self->TypeAhead(static_cast<wchar_t>(wParam));
         return 0;
+    }
     if (message == WM_SHOWWINDOW) {
         self->Visible = wParam != 0;
         self->SetCount();
@@ -181,7 +134,6 @@ LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, 
     if (message == WM_NCDESTROY) {
         RemovePropW(window, ThisProperty);
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->NativeProc));
-        return CallWindowProcW(self->NativeProc, window, message, wParam, lParam);
     }
     return CallWindowProcW(self->NativeProc, window, message, wParam, lParam);
 }

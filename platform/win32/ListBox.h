@@ -1,21 +1,19 @@
 #pragma once
 
-#include "platform/Strings.h"
+#include "platform/EntryList.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
 namespace platform::win32 {
 
 // A native list box with the list rules: one selection, entries in the order they are put, a
-// fixed entry height, a horizontal scroll extent, type-ahead over the text typed within 500 ms
-// (matched from the top, as the other window does it), and a click event for every selection
-// the user makes and none the program makes. Entries are held as the core's own bytes, so a text
-// put in comes back unchanged; the control draws them decoded.
-class TListBox : public platform::TStrings {
+// fixed entry height, a horizontal scroll extent, type-ahead, and a click event for every
+// selection the user makes and none the program makes. Its entries are a TEntryList; the control
+// keeps only a count and the selection, and draws the entries decoded.
+class TListBox : private platform::TEntryListObserver {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
     TListBox(HWND parent, int id, int left, int top, int width, int height);
@@ -23,20 +21,13 @@ class TListBox : public platform::TStrings {
     TListBox& operator=(const TListBox&) = delete;
 
     HWND Handle() const { return Window; }
-
-    int Count() const override { return static_cast<int>(Entries.size()); }
-    std::string Get(int index) const override;
-    void Put(int index, const std::string& text) override;
-    void Clear() override;
-    void Assign(const std::vector<std::string>& texts) override;
-    std::vector<std::string> ToVector() const override { return Entries; }
+    platform::TEntryList& Entries() { return EntryList; }
+    const platform::TEntryList& Entries() const { return EntryList; }
 
     int SelectedPosition() const;   // -1 when nothing is selected
     void SelectPosition(int index); // by the program: no click event
     void SetHorizontalExtent(int pixels);
     void SetEntryHeight(int pixels);
-    // Grows with every change of the entries, so that a reader knows when to look again.
-    uint64_t Revision() const { return Changes; }
 
     // The user selected an entry.
     std::function<void()> OnClick;
@@ -49,18 +40,17 @@ class TListBox : public platform::TStrings {
 
   private:
     static LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    bool TypeAhead(wchar_t typed);
-    void EntriesAdded();
+    void TypeAhead(wchar_t typed);
+    void EntriesCleared() override;
+    void EntriesAppended(int count) override;
+    void EntryChanged(int index) override;
     void SetCount();
 
     HWND Window;
     WNDPROC NativeProc;
-    std::vector<std::string> Entries;
-    uint64_t Changes = 0;
+    platform::TEntryList EntryList{this};
     size_t ControlCount = 0; // the count the control was last told
     bool Visible = false;    // as the control was last told, without asking the system
-    std::wstring TypedText;
-    DWORD TypedAt = 0;
 };
 
 } // namespace platform::win32

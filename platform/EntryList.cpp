@@ -1,0 +1,100 @@
+#include "platform/EntryList.h"
+
+#include "platform/Ansi.h"
+#include "platform/Unicode.h"
+#include "platform/Yield.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+char32_t FoldCase(char32_t letter) {
+    const auto in = [letter](char32_t first, char32_t last) {
+        return letter >= first && letter <= last;
+    };
+    if (in(U'A', U'Z') || (in(0xC0, 0xDE) && letter != 0xD7) || in(0x391, 0x3AB) ||
+        in(0x410, 0x42F))
+        return letter + 0x20;
+    if (in(0x400, 0x40F))
+        return letter + 0x50;
+    if (in(0xFF21, 0xFF3A))
+        return letter + 0x20;
+    return letter;
+}
+
+} // namespace
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    size_t textAt = 0, prefixAt = 0;
+    while (prefixAt < prefix.size()) {
+        if (textAt >= text.size())
+            return false;
+        size_t textLength = 0, prefixLength = 0;
+        if (FoldCase(DecodeUtf8(text, textAt, textLength)) !=
+            FoldCase(DecodeUtf8(prefix, prefixAt, prefixLength)))
+            return false;
+        textAt += textLength;
+        prefixAt += prefixLength;
+    }
+    return true;
+}
+
+std::string TEntryList::Get(int index) const {
+    CheckGet(index);
+    return Entries[static_cast<size_t>(index)];
+}
+
+void TEntryList::Put(int index, const std::string& text) {
+    CheckPut(index);
+    ++Changes;
+    if (index == Count()) {
+        Entries.push_back(text);
+        if (Observer)
+            Observer->EntriesAppended(Count());
+        return;
+    }
+    Entries[static_cast<size_t>(index)] = text;
+    if (Observer)
+        Observer->EntryChanged(index);
+}
+
+void TEntryList::Clear() {
+    ++Changes;
+    Entries.clear();
+    if (Observer)
+        Observer->EntriesCleared();
+}
+
+void TEntryList::Assign(const std::vector<std::string>& texts) {
+    Clear();
+    Entries.reserve(texts.size());
+    for (size_t start = 0; start < texts.size(); start += AssignSlice) {
+        const size_t end = std::min(texts.size(), start + AssignSlice);
+        ++Changes;
+        Entries.insert(Entries.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
+                       texts.begin() + static_cast<std::ptrdiff_t>(end));
+        if (Observer)
+            Observer->EntriesAppended(Count());
+        YieldToMessageLoop();
+    }
+}
+
+int TEntryList::TypeAhead(std::string_view typed, Clock::time_point now) {
+    if (now - TypedAt > TypeAheadReset)
+        TypedText.clear();
+    TypedText += typed;
+    TypedAt = now;
+    // An entry's first n characters take at most 2n bytes: no more of it is decoded.
+    const size_t needed = 2 * (TypedText.size() + 1);
+    for (int position = 0; position < Count(); ++position) {
+        const std::string& entry = Entries[static_cast<size_t>(position)];
+        const std::string_view head(entry.data(), std::min(entry.size(), needed));
+        if (StartsWithIgnoringCase(AnsiToUtf8(head), TypedText))
+            return position;
+    }
+    return -1;
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#pragma once
+
+// The scenarios both windows share run against this driver; each toolkit's test program
+// implements it once, through its real controls.
+#include "TestSupport.h"
+
+#include "editor/FormLayout.h"
+#include "platform/DialogScript.h"
+#include "platform/Strings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace editor::layout {
+// Failures name the control.
+inline void PrintTo(ControlId id, std::ostream* out) {
+    *out << Spec(id).Name;
+}
+} // namespace editor::layout
+
+namespace window_test {
+
+using editor::layout::ControlId;
+
+enum class Key { Tab, Down, End, Home, Return, Escape, F3, F };
+enum class Held { Nothing, Shift, Control };
+
+struct Place {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool operator==(const Place&) const = default;
+};
+
+class WindowDriver {
+  public:
+    virtual ~WindowDriver() = default;
+    // Creates the window over the game folder and shows it.
+    virtual void Open(const std::string& gameFolder) = 0;
+    // The title bar's close button.
+    virtual void Close() = 0;
+    virtual bool IsOpen() = 0;
+    virtual std::string Title() = 0;
+    // The application title, which titles the boxes.
+    virtual std::string ApplicationTitle() = 0;
+
+    // Pixels on this screen for pixels at 96 dpi.
+    virtual int Scaled(int pixels) = 0;
+    // In the window's client area, in this screen's pixels.
+    virtual Place PlaceOf(ControlId control) = 0;
+    virtual bool Visible(ControlId control) = 0;
+    virtual bool Enabled(ControlId control) = 0;
+    virtual std::string Text(ControlId control) = 0; // a caption or a box's text, UTF-8
+    virtual void SetText(ControlId box, const std::string& text) = 0; // by program
+
+    virtual void Click(ControlId button) = 0; // the mouse
+    virtual void ClickEntry(ControlId list, int index) = 0;
+    virtual void Focus(ControlId control) = 0;
+    virtual std::optional<ControlId> Focused() = 0;
+    virtual void Press(ControlId target, Key key, Held held = Held::Nothing) = 0;
+    virtual void Type(ControlId target, const std::string& utf8) = 0;
+    // Waits, with the message loop running.
+    virtual void Wait(int milliseconds) = 0;
+    // Runs step from the message loop's next turn, such as one that an action yields to.
+    virtual void AtNextTurn(std::function<void()> step) = 0;
+
+    virtual const platform::TStrings& Entries(ControlId list) = 0;
+    virtual std::string EntryShown(ControlId list, int index) = 0; // UTF-8, as drawn
+    virtual int Selected(ControlId list) = 0;
+    virtual void Select(ControlId list, int index) = 0; // by program
+    virtual bool NothingFound() = 0;                    // the find box's no-match state
+};
+
+// Each toolkit's test program defines it.
+std::unique_ptr<WindowDriver> MakeWindowDriver();
+
+// A window over a demo game, its dialogs answered by a script.
+class WindowTest : public ::testing::Test {
+  protected:
+    testing_support::TempDir Game;
+    std::string Save = Game / "Savegames/Demo/sg00.sav";
+    platform::DialogScript Dialogs;
+    std::unique_ptr<WindowDriver> Window = MakeWindowDriver();
+
+    void SetUp() override;
+    void TearDown() override { Window.reset(); }
+    void Load(const std::string& path) {
+        Dialogs.ChooseFile(path);
+        Window->Click(ControlId::Button1);
+    }
+    std::vector<std::string> BoxTexts() {
+        return {Window->Text(ControlId::Edit1), Window->Text(ControlId::Edit2),
+                Window->Text(ControlId::Edit3)};
+    }
+    std::string Shown(ControlId list, int index) { return Window->EntryShown(list, index); }
+};
+
+} // namespace window_test

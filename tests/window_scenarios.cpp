@@ -1,0 +1,295 @@
+// What both windows do, written once and run against each toolkit's window.
+#include "WindowScenarios.h"
+
+#include "demo/DemoGame.h"
+#include "editor/EditorActions.h"
+#include "platform/Ansi.h"
+#include "savefile/SaveImage.h"
+#include "savefile/SlotCodec.h"
+
+#include <filesystem>
+
+namespace window_test {
+
+void WindowTest::SetUp() {
+    demo::WriteDemoGame(testing_support::NativePath(Game.Folder()));
+    Window->Open(Game.Folder());
+}
+
+namespace {
+
+using platform::BoxIcon;
+using testing_support::ReadBytes;
+using Texts = std::vector<std::string>;
+using editor::layout::Spec;
+
+class window_scenarios : public WindowTest {};
+
+TEST_F(window_scenarios, start_state_and_every_control_as_the_table_gives_it) {
+    EXPECT_EQ(editor::layout::WindowCaption, Window->Title());
+    for (const auto& control : editor::layout::Controls) {
+        SCOPED_TRACE(control.Name);
+        EXPECT_EQ(control.ShownAtStart, Window->Visible(control.Id));
+        if (control.AutoSize)
+            continue; // sized to its caption in its font once shown
+        const Place expected{Window->Scaled(control.Left), Window->Scaled(control.Top),
+                             Window->Scaled(control.Width), Window->Scaled(control.Height)};
+        EXPECT_EQ(expected, Window->PlaceOf(control.Id));
+        if (control.Kind == editor::layout::ControlKind::Label ||
+            control.Kind == editor::layout::ControlKind::Button) {
+            EXPECT_EQ(control.Caption, Window->Text(control.Id));
+        }
+    }
+    EXPECT_TRUE(Window->Enabled(ControlId::Button1));
+    EXPECT_FALSE(Window->Enabled(ControlId::Button2));
+    EXPECT_FALSE(Window->Enabled(ControlId::Button3));
+
+    // Only the Load button and the three boxes take the focus before a load.
+    Window->Focus(ControlId::Button1);
+    std::vector<std::optional<ControlId>> chain;
+    for (int i = 0; i < 5; ++i) {
+        chain.push_back(Window->Focused());
+        Window->Press(*Window->Focused(), Key::Tab);
+    }
+    const std::vector<std::optional<ControlId>> expected{ControlId::Button1, ControlId::Edit1,
+                                                         ControlId::Edit2, ControlId::Edit3,
+                                                         ControlId::Button1};
+    EXPECT_EQ(expected, chain);
+}
+
+TEST_F(window_scenarios, after_a_load_tab_follows_the_tab_chain_without_the_find_box) {
+    Load(Save);
+    std::vector<ControlId> expected; // Load is disabled by now
+    for (ControlId id : editor::layout::TabChain())
+        if (Window->Enabled(id))
+            expected.push_back(id);
+    ASSERT_EQ(8u, expected.size());
+    Window->Focus(expected[0]);
+    for (size_t i = 0; i <= expected.size(); ++i) {
+        EXPECT_EQ(expected[i % expected.size()], Window->Focused()) << "step " << i;
+        Window->Press(*Window->Focused(), Key::Tab);
+    }
+}
+
+TEST_F(window_scenarios, load_select_modify_save_cycle) {
+    Load(Save);
+    ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+    EXPECT_TRUE(Window->Visible(ControlId::ListBox2));
+    EXPECT_FALSE(Window->Visible(ControlId::Label4));
+    EXPECT_FALSE(Window->Enabled(ControlId::Button1));
+    EXPECT_EQ(96, Window->Entries(ControlId::ListBox2).Count());
+    EXPECT_EQ(-1, Window->Selected(ControlId::ListBox2));
+    EXPECT_EQ(0, Window->Selected(ControlId::ListBox1));
+    EXPECT_EQ("itm_long_sword 长剑", Shown(ControlId::ListBox1, 1));
+
+    // Slot 3 holds item 3 with modifier 8.
+    Window->ClickEntry(ControlId::ListBox2, 2);
+    EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 3), Shown(ControlId::ListBox3, 8)}),
+              BoxTexts());
+    Window->ClickEntry(ControlId::ListBox1, 5);
+    Window->ClickEntry(ControlId::ListBox3, 2);
+    Window->Click(ControlId::Button2);
+    EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 5), Shown(ControlId::ListBox3, 2)}),
+              BoxTexts());
+
+    const auto before = ReadBytes(Save);
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+    EXPECT_EQ(Window->ApplicationTitle(), Dialogs.Boxes[0].Title);
+    EXPECT_EQ(BoxIcon::None, Dialogs.Boxes[0].Icon);
+    EXPECT_EQ(Texts{"OK"}, Dialogs.Boxes[0].Buttons);
+    EXPECT_FALSE(Window->Enabled(ControlId::Button2));
+    EXPECT_FALSE(Window->Enabled(ControlId::Button3));
+    auto contents = demo::DemoSlots();
+    contents[2] = {5, 2};
+    EXPECT_EQ(demo::MakeDemoSave(contents), ReadBytes(Save));
+    EXPECT_EQ(before, ReadBytes(Save + ".bak"));
+}
+
+TEST_F(window_scenarios, keyboard_and_type_ahead_run_select_slot) {
+    Load(Save);
+    const ControlId slots = ControlId::ListBox2;
+    Window->Focus(slots);
+    Window->Type(slots, "7");
+    EXPECT_EQ(6, Window->Selected(slots));
+    EXPECT_EQ("7", BoxTexts()[0]);
+    Window->Press(slots, Key::Down);
+    EXPECT_EQ("8", BoxTexts()[0]);
+    Window->Press(slots, Key::End);
+    EXPECT_EQ("96", BoxTexts()[0]);
+    Window->Press(slots, Key::Home);
+    EXPECT_EQ("1", BoxTexts()[0]);
+    Window->Wait(600); // the typed text starts anew
+    Window->Type(slots, "42");
+    EXPECT_EQ("42", BoxTexts()[0]);
+    Window->Type(slots, "x");
+    EXPECT_EQ(41, Window->Selected(slots)) << "no entry: the selection stays";
+
+    // Selecting by program runs nothing.
+    Window->SetText(ControlId::Edit1, "");
+    Window->Select(slots, 10);
+    EXPECT_EQ("", BoxTexts()[0]);
+}
+
+TEST_F(window_scenarios, errors_are_shown_with_the_full_stop_rule_and_the_window_stays_usable) {
+    Load(Game / "missing.sav");
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ("Stream read error.", Dialogs.Boxes[0].Text);
+    EXPECT_EQ(BoxIcon::Stop, Dialogs.Boxes[0].Icon);
+    EXPECT_EQ(Window->ApplicationTitle(), Dialogs.Boxes[0].Title);
+    EXPECT_TRUE(Window->Visible(ControlId::Label4)) << "load abandoned";
+
+    Load(Save);
+    EXPECT_EQ((Texts{"", Game / "missing.sav"}), Dialogs.FileDialogStarts)
+        << "the dialog starts from the name it last gave";
+    EXPECT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_TRUE(Window->Visible(ControlId::ListBox2));
+    Window->Click(ControlId::Button2); // no slot selected
+    ASSERT_EQ(2u, Dialogs.Boxes.size());
+    EXPECT_EQ("'' is not a valid integer value.", Dialogs.Boxes[1].Text);
+}
+
+TEST_F(window_scenarios, a_cancelled_dialog_changes_nothing) {
+    Dialogs.CancelFile();
+    Window->Click(ControlId::Button1);
+    EXPECT_EQ(1u, Dialogs.FileDialogStarts.size());
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    EXPECT_TRUE(Window->Enabled(ControlId::Button1));
+    EXPECT_FALSE(Window->Visible(ControlId::Label4));
+}
+
+TEST_F(window_scenarios, a_save_changed_since_the_load_is_asked_about) {
+    Load(Save);
+    auto bytes = ReadBytes(Save);
+    bytes.push_back(0);
+    testing_support::WriteBytes(Save, bytes);
+    Dialogs.Answer(platform::BoxAnswer::No);
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::ChangedOnDiskQuestion, Dialogs.Boxes[0].Text);
+    EXPECT_EQ(BoxIcon::Question, Dialogs.Boxes[0].Icon);
+    EXPECT_EQ((Texts{"Yes", "No"}), Dialogs.Boxes[0].Buttons);
+    EXPECT_EQ(Window->ApplicationTitle(), Dialogs.Boxes[0].Title);
+    EXPECT_TRUE(Window->Enabled(ControlId::Button2));
+    EXPECT_TRUE(Window->Enabled(ControlId::Button3));
+    EXPECT_EQ(bytes, ReadBytes(Save));
+
+    Dialogs.Answer(platform::BoxAnswer::Yes);
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(3u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[2].Text);
+    EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save));
+}
+
+TEST_F(window_scenarios, close_and_second_load_during_a_load_wait_for_it) {
+    bool heldBack = false;
+    Window->AtNextTurn([&] {
+        Window->Click(ControlId::Button1);
+        Window->Close();
+        heldBack = Window->IsOpen();
+    });
+    Load(Save);
+    EXPECT_EQ(1u, Dialogs.FileDialogStarts.size()) << "the second press started nothing";
+    EXPECT_TRUE(heldBack) << "the close is held back";
+    EXPECT_EQ(96, Window->Entries(ControlId::ListBox2).Count()) << "the load completed";
+    EXPECT_FALSE(Window->IsOpen()) << "and then the window closed";
+}
+
+TEST_F(window_scenarios, return_presses_the_focused_button) {
+    Window->Focus(ControlId::Button1);
+    Window->Press(ControlId::Button1, Key::Return);
+    EXPECT_EQ(1u, Dialogs.FileDialogStarts.size());
+}
+
+TEST_F(window_scenarios, find_box_selects_by_any_part_of_an_entry) {
+    EXPECT_FALSE(Window->Visible(ControlId::Edit4)) << "hidden until a load completes";
+    Window->Press(ControlId::Button1, Key::F, Held::Control);
+    EXPECT_NE(ControlId::Edit4, Window->Focused());
+
+    Load(Save);
+    ASSERT_TRUE(Window->Visible(ControlId::Edit4));
+    EXPECT_TRUE(Window->Enabled(ControlId::Edit4));
+    Window->Focus(ControlId::ListBox2);
+    Window->Press(ControlId::ListBox2, Key::F, Held::Control);
+    ASSERT_EQ(ControlId::Edit4, Window->Focused());
+
+    Window->SetText(ControlId::Edit1, "unchanged");
+    const ControlId items = ControlId::ListBox1;
+    Window->Type(ControlId::Edit4, "剑"); // 长剑 at 1, 巨剑 at 15
+    EXPECT_EQ(1, Window->Selected(items));
+    Window->Press(ControlId::Edit4, Key::Return);
+    EXPECT_EQ(15, Window->Selected(items));
+    Window->Press(ControlId::Edit4, Key::F3);
+    EXPECT_EQ(1, Window->Selected(items)) << "on from the top";
+    Window->Press(ControlId::Edit4, Key::F3, Held::Shift);
+    EXPECT_EQ(15, Window->Selected(items));
+    EXPECT_EQ("unchanged", BoxTexts()[0]) << "a selection by program runs no click";
+
+    Window->SetText(ControlId::Edit4, "");
+    Window->Type(ControlId::Edit4, "LONG_SWORD");
+    EXPECT_EQ(1, Window->Selected(items));
+    EXPECT_FALSE(Window->NothingFound());
+    Window->Type(ControlId::Edit4, "zzz");
+    EXPECT_TRUE(Window->NothingFound());
+    EXPECT_EQ(1, Window->Selected(items)) << "the selection stays";
+    EXPECT_EQ(16, Window->Entries(items).Count()) << "nothing is hidden";
+
+    Window->Press(ControlId::Edit4, Key::Escape);
+    EXPECT_EQ(items, Window->Focused());
+}
+
+TEST_F(window_scenarios, a_real_save_shows_chinese_names_and_saves_an_edit_exactly) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
+    namespace fs = std::filesystem;
+    using testing_support::NativePath;
+    const fs::path game = NativePath(Game.Folder());
+    const fs::path data = NativePath(testing_support::GameDataFolder());
+    fs::remove_all(game / "Modules");
+    fs::create_directories(game / "Modules" / "Base");
+    fs::copy(data / "Data", game / "Data", fs::copy_options::overwrite_existing);
+    fs::copy(data / "Modules" / "Base", game / "Modules" / "Base", fs::copy_options::recursive);
+    fs::create_directories(game / "Savegames" / "Base");
+    const std::string save = Game / "Savegames/Base/sg00.sav";
+    fs::copy_file(data / "Savegames" / "Base" / "sg00.sav", NativePath(save));
+    // The fixture is read-only, which the copy keeps.
+    fs::permissions(NativePath(save), fs::perms::owner_write, fs::perm_options::add);
+    const auto original = ReadBytes(save);
+
+    Load(save);
+    ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+    const platform::TStrings& items = Window->Entries(ControlId::ListBox1);
+    int scimitar = -1;
+    for (int i = 0; i < items.Count() && scimitar < 0; ++i)
+        if (items.Get(i).rfind("itm_scimitar ", 0) == 0)
+            scimitar = i;
+    ASSERT_GE(scimitar, 0);
+    EXPECT_EQ("itm_scimitar 弯 刀", Shown(ControlId::ListBox1, scimitar));
+
+    Window->ClickEntry(ControlId::ListBox2, 0);
+    Window->ClickEntry(ControlId::ListBox1, scimitar);
+    Window->ClickEntry(ControlId::ListBox3, 2);
+    Window->Click(ControlId::Button2);
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+
+    // What the core makes of the same edit, computed apart from the window.
+    platform::TMemoryStream image;
+    const int32_t anchor = savefile::FindInventoryAnchor(save + ".bak", image);
+    savefile::InventoryBlock block{};
+    savefile::SlotTexts itemTexts, modifierTexts;
+    savefile::ReadInventoryBlock(image, anchor, block);
+    savefile::DecodeInventoryBlock(block, itemTexts, modifierTexts);
+    itemTexts[1] = std::to_string(scimitar);
+    modifierTexts[1] = "2";
+    savefile::EncodeInventoryBlock(itemTexts, modifierTexts, block);
+    savefile::WriteInventoryBlock(image, anchor, block);
+    const uint8_t* bytes = image.Data();
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + image.Size()), ReadBytes(save));
+    EXPECT_EQ(original, ReadBytes(save + ".bak"));
+}
+
+} // namespace
+} // namespace window_test
