@@ -12,8 +12,8 @@ class FindView {
   public:
     virtual ~FindView() = default;
     virtual const platform::TEntryList& ItemEntries() const = 0;
-    virtual std::string Query() const = 0; // UTF-8, as typed
-    virtual int SelectedEntry() const = 0;    // of the item list; -1 when none
+    virtual std::string Query() const = 0;      // UTF-8, as typed
+    virtual int SelectedEntry() const = 0;      // of the item list; -1 when none
     virtual void SelectEntry(int position) = 0; // by program: the list's click event never runs
     virtual void ShowNoMatch(bool noMatch) = 0; // a red tint and the tip NoMatchTip, or neither
     virtual void ShowFindBox(bool shown) = 0;   // the box and its caption, shown and enabled

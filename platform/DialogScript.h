@@ -19,7 +19,7 @@ struct ShownBox {
 
 // The program's three kinds of box, titled with the application's title.
 ShownBox ConfirmationBox(const std::string& title, const std::string& text); // no icon, "OK"
-ShownBox ErrorBox(const std::string& title, const std::string& message); // stop icon, full stop
+ShownBox ErrorBox(const std::string& title, const std::string& message);     // stop icon, full stop
 ShownBox QuestionBox(const std::string& title, const std::string& question); // "Yes", "No"
 
 // Answers the program's dialogs in advance, so that no test waits on a modal window. While one

@@ -81,7 +81,9 @@ class WindowTest : public ::testing::Test {
   protected:
     testing_support::TempDir Game;
     std::string Save = Game / "Savegames/Demo/sg00.sav";
-    platform::DialogScript Dialogs;
+    // Reset by a test that lets the system show its dialogs.
+    std::optional<platform::DialogScript> Script{std::in_place};
+    platform::DialogScript& Dialogs = *Script;
     std::unique_ptr<WindowDriver> Window = MakeWindowDriver();
 
     void SetUp() override;

@@ -138,17 +138,17 @@ HWND TForm1::MakeControl(const ControlSpec& spec) {
 
 void TForm1::CreateControls() {
     // WS_EX_CONTROLPARENT lets the message loop move the focus with Tab as in a dialog.
-    Handle = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, Wide(WindowCaption).c_str(),
-                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Scale(FrameLeft),
-                             Scale(FrameTop), Scale(OuterWidth), Scale(OuterHeight), nullptr,
-                             nullptr, Instance(), this);
+    Handle =
+        CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, Wide(WindowCaption).c_str(),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Scale(FrameLeft), Scale(FrameTop),
+                        Scale(OuterWidth), Scale(OuterHeight), nullptr, nullptr, Instance(), this);
     PlaceOnScreen();
 
     // The focus moves through the controls in their creation order.
     for (ControlId id : CreationOrder())
         Controls[static_cast<size_t>(id)] = MakeControl(Spec(id));
-    HWND* const named[] = {nullptr, nullptr, &Button1, &Button2, nullptr, &Edit1, &Edit2, &Edit3,
-                           &Label1, &Label2, &Label3, &Button3, &Label4,  &Label5, &Edit4};
+    HWND* const named[] = {nullptr, nullptr, &Button1, &Button2, nullptr, &Edit1,  &Edit2, &Edit3,
+                           &Label1, &Label2, &Label3,  &Button3, &Label4, &Label5, &Edit4};
     static_assert(std::size(named) == ControlCount);
     for (size_t i = 0; i < ControlCount; ++i)
         if (named[i] != nullptr)

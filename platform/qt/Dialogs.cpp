@@ -60,7 +60,7 @@ std::unique_ptr<QMessageBox> MakeBox(const platform::ShownBox& shown) {
     box->setWindowModality(Qt::ApplicationModal);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     for (const std::string& text : shown.Buttons) {
-        const auto role = text == "Yes" ? QMessageBox::YesRole
+        const auto role = text == "Yes"  ? QMessageBox::YesRole
                           : text == "No" ? QMessageBox::NoRole
                                          : QMessageBox::AcceptRole;
         QPushButton* button = box->addButton(FromUtf8(text), role);

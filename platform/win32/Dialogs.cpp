@@ -50,7 +50,9 @@ bool TOpenDialog::Execute(HWND owner) {
     filter.append(2, L'\0');
     std::vector<wchar_t> name(32768, L'\0');
     const std::wstring start = Wide(FileName);
-    std::copy(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(std::min(start.size(), name.size() - 1)), name.begin());
+    std::copy(start.begin(),
+              start.begin() + static_cast<std::ptrdiff_t>(std::min(start.size(), name.size() - 1)),
+              name.begin());
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
