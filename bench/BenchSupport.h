@@ -1,16 +1,13 @@
 #pragma once
 
 // Inputs the benchmarks share.
-#include <cstdlib>
+#include "GameDataFolder.h"
+
 #include <string>
 
 namespace bench_support {
 
-// The real game files: EDITOR_GAMEDATA_DIR from the environment, else the configured folder.
-inline std::string GameDataFolder() {
-    const char* moved = std::getenv("EDITOR_GAMEDATA_DIR");
-    return moved != nullptr && *moved != '\0' ? moved : EDITOR_GAMEDATA_DIR;
-}
+using shared_test::GameDataFolder;
 
 inline std::string SyntheticId(int i) {
     return "itm_item_" + std::to_string(i);

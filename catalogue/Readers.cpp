@@ -101,7 +101,7 @@ std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
     const int64_t bound = table.Bound - 1;
     std::vector<std::string> lines;
     int64_t p = 0, crCount = 0;
-    size_t next = 0, lineStart = 0; // lineStart: byte offset of character f + 1
+    size_t next = 0, lineStart = 0; // lineStart: byte offset just past the last CR seen
     while (p < bound && next < text.size()) {
         ++p;
         const size_t at = next;

@@ -72,8 +72,8 @@ void EditorActions::Load() {
         return;
 
     slots.Clear();
-    for (int i = 0; i < savefile::SlotCount; ++i)
-        slots.Put(i, IntToStr(i + 1));
+    for (int position = 0; position < savefile::SlotCount; ++position)
+        slots.Put(position, IntToStr(position + 1));
 
     Window.SetListVisible(ListId::Slots, true);
     Window.SetListVisible(ListId::Items, true);
@@ -87,12 +87,12 @@ void EditorActions::Load() {
 }
 
 void EditorActions::SelectSlot() {
-    const int i = Window.SelectedPosition(ListId::Slots);
-    Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(i));
-    const int n = StrToInt(State.SlotItemTexts[i + 1]);
-    Window.SetBoxText(BoxId::Item, Window.List(ListId::Items).Get(n));
-    const int m = StrToInt(State.SlotModifierTexts[i + 1]);
-    Window.SetBoxText(BoxId::Modifier, Window.List(ListId::Modifiers).Get(m));
+    const int position = Window.SelectedPosition(ListId::Slots);
+    Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(position));
+    const int item = StrToInt(State.SlotItemTexts[position + 1]);
+    Window.SetBoxText(BoxId::Item, Window.List(ListId::Items).Get(item));
+    const int modifier = StrToInt(State.SlotModifierTexts[position + 1]);
+    Window.SetBoxText(BoxId::Modifier, Window.List(ListId::Modifiers).Get(modifier));
 }
 
 void EditorActions::Modify() {

@@ -25,28 +25,28 @@ std::unique_ptr<CodePageTables> BuildTables() {
     auto tables = std::make_unique<CodePageTables>();
     const detail::CodePageDecoder decode;
     if (!decode.Ready()) {
-        for (int b = 0; b < 0x80; ++b)
-            tables->SingleToUnicode[b] = static_cast<char16_t>(b);
+        for (unsigned byte = 0; byte < 0x80; ++byte)
+            tables->SingleToUnicode[byte] = static_cast<char16_t>(byte);
     } else {
-        for (int b = 1; b < 0x100; ++b) {
-            const char byte = static_cast<char>(b);
-            if (!IsAnsiLeadByte(static_cast<uint8_t>(b)))
-                tables->SingleToUnicode[b] = decode(&byte, 1);
+        for (unsigned code = 1; code < 0x100; ++code) {
+            const char byte = static_cast<char>(code);
+            if (!IsAnsiLeadByte(static_cast<uint8_t>(code)))
+                tables->SingleToUnicode[code] = decode(&byte, 1);
         }
-        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
             if (!IsAnsiLeadByte(static_cast<uint8_t>(lead)))
                 continue;
-            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 tables->PairToUnicode[(lead << 8) | trail] = decode(pair, 2);
             }
         }
     }
     // Where several codes decode to one character, the first (lowest) code encodes it.
-    for (int b = 0xFF; b > 0; --b)
-        if (char16_t unit = tables->SingleToUnicode[b]; unit != 0)
-            tables->FromUnicode[unit] = static_cast<uint16_t>(b);
-    for (int code = 0xFFFF; code >= 0x8000; --code)
+    for (unsigned code = 0xFF; code > 0; --code)
+        if (char16_t unit = tables->SingleToUnicode[code]; unit != 0)
+            tables->FromUnicode[unit] = static_cast<uint16_t>(code);
+    for (unsigned code = 0xFFFF; code >= 0x8000; --code)
         if (char16_t unit = tables->PairToUnicode[code]; unit != 0)
             tables->FromUnicode[unit] = static_cast<uint16_t>(code);
     tables->FromUnicode[0xFEFF] = 0; // the byte-order mark has no character of its own

@@ -8,32 +8,32 @@
 namespace savefile {
 
 void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts& modifierTexts) {
-    for (int k = 1; k <= SlotCount; ++k) {
-        InventorySlot& slot = SlotAt(block, k);
-        uint8_t* b = slot.Bytes;
-        std::memset(b + 2, 0, 5);
+    for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
+        InventorySlot& slot = SlotAt(block, slotNumber);
+        uint8_t* bytes = slot.Bytes;
+        std::memset(bytes + 2, 0, 5);
         if (slot.IsEmptyMarker())
-            b[0] = b[1] = 0;
-        if (b[1] == 0xFF)
-            b[1] = 0;
-        itemTexts[k] = platform::IntToStr(slot.ItemNumber());
+            bytes[0] = bytes[1] = 0;
+        if (bytes[1] == 0xFF)
+            bytes[1] = 0;
+        itemTexts[slotNumber] = platform::IntToStr(slot.ItemNumber());
         platform::YieldToMessageLoop();
     }
-    for (int k = 1; k <= SlotCount; ++k)
-        modifierTexts[k] = platform::IntToStr(SlotAt(block, k).ModifierNumber());
+    for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber)
+        modifierTexts[slotNumber] = platform::IntToStr(SlotAt(block, slotNumber).ModifierNumber());
 }
 
 void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
                           InventoryBlock& block) {
-    for (int k = 1; k <= SlotCount; ++k) {
-        uint8_t* b = SlotAt(block, k).Bytes;
-        const auto m = static_cast<uint32_t>(platform::StrToInt(modifierTexts[k]));
-        b[7] = static_cast<uint8_t>(m & 0xFF);
-        const auto a = static_cast<uint32_t>(platform::StrToInt(itemTexts[k]));
-        b[1] = static_cast<uint8_t>((a / 256) & 0xFF);
-        b[0] = static_cast<uint8_t>(a % 256);
-        if (b[0] == 0 && b[1] == 0)
-            b[0] = b[1] = b[2] = b[3] = 0xFF;
+    for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
+        uint8_t* bytes = SlotAt(block, slotNumber).Bytes;
+        const auto modifier = static_cast<uint32_t>(platform::StrToInt(modifierTexts[slotNumber]));
+        bytes[7] = static_cast<uint8_t>(modifier & 0xFF);
+        const auto item = static_cast<uint32_t>(platform::StrToInt(itemTexts[slotNumber]));
+        bytes[1] = static_cast<uint8_t>((item / 256) & 0xFF);
+        bytes[0] = static_cast<uint8_t>(item % 256);
+        if (bytes[0] == 0 && bytes[1] == 0)
+            bytes[0] = bytes[1] = bytes[2] = bytes[3] = 0xFF; // the empty marker
     }
 }
 

@@ -49,7 +49,7 @@ class FakeWindow : public editor::EditorWindow {
     int Closes = 0;
     std::function<void()> DuringYield;
 
-    FakeList& L(editor::ListId list) { return Lists.at(list); }
+    FakeList& ListOf(editor::ListId list) { return Lists.at(list); }
 
     void SetListVisible(editor::ListId list, bool visible) override { ListVisible[list] = visible; }
     void SetLoadingLabelVisible(bool visible) override { LoadingLabelVisible = visible; }
@@ -59,8 +59,8 @@ class FakeWindow : public editor::EditorWindow {
     platform::TStrings& List(editor::ListId list) override { return Lists.at(list); }
     int SelectedPosition(editor::ListId list) const override { return Lists.at(list).Selected; }
     void SelectFirst(editor::ListId list) override {
-        auto& l = Lists.at(list);
-        l.Selected = l.Count() > 0 ? 0 : -1;
+        FakeList& entries = Lists.at(list);
+        entries.Selected = entries.Count() > 0 ? 0 : -1;
     }
     void SetBoxText(editor::BoxId box, const std::string& text) override { Boxes[box] = text; }
     bool AskForFile(std::string& fileName) override {

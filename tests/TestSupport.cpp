@@ -103,11 +103,6 @@ std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
 
 #endif
 
-std::string GameDataFolder() {
-    const char* moved = std::getenv("EDITOR_GAMEDATA_DIR");
-    return moved != nullptr && *moved != '\0' ? moved : EDITOR_GAMEDATA_DIR;
-}
-
 std::string GameData(const std::string& relative) {
     return Utf8(NativePath(GameDataFolder()) / NativePath(relative));
 }

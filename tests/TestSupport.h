@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestConfig.h"
+#include "GameDataFolder.h"
 #include "platform/Yield.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ struct YieldCounter {
 
 // The real game files: EDITOR_GAMEDATA_DIR from the environment, else the folder the build was
 // configured with.
-std::string GameDataFolder();
+using shared_test::GameDataFolder;
 std::string GameData(const std::string& relative);
 bool HasGameData();
 

@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(gamedata, real_module,
                                            ModuleCase{"Small", 621, 600, 621, true},
                                            ModuleCase{"Large", 1733, 0, 0, false},
                                            ModuleCase{"Partial", 1175, 800, 900, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });

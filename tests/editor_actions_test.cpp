@@ -38,7 +38,7 @@ class editor_actions : public ::testing::Test {
         Actions.Button1Click();
     }
     void SelectSlot(int slot) {
-        Window.L(ListId::Slots).Selected = slot - 1;
+        Window.ListOf(ListId::Slots).Selected = slot - 1;
         Actions.ListBox2Click();
     }
     void ExpectState(bool label, bool lists, bool load, bool modify, bool save) {
@@ -71,28 +71,31 @@ TEST_F(editor_actions, load_select_modify_save) {
     LoadFile(Save);
     ASSERT_EQ(Lines{}, Window.Errors);
     ExpectState(false, true, false, true, true);
-    EXPECT_EQ(96, Window.L(ListId::Slots).Count());
-    EXPECT_EQ("1", Window.L(ListId::Slots).Get(0));
-    EXPECT_EQ("96", Window.L(ListId::Slots).Get(95));
-    EXPECT_EQ(-1, Window.L(ListId::Slots).Selected);
-    EXPECT_EQ(0, Window.L(ListId::Items).Selected);
-    EXPECT_EQ(0, Window.L(ListId::Modifiers).Selected);
-    EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.L(ListId::Items).Get(1));
-    EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.L(ListId::Modifiers).Get(0));
+    EXPECT_EQ(96, Window.ListOf(ListId::Slots).Count());
+    EXPECT_EQ("1", Window.ListOf(ListId::Slots).Get(0));
+    EXPECT_EQ("96", Window.ListOf(ListId::Slots).Get(95));
+    EXPECT_EQ(-1, Window.ListOf(ListId::Slots).Selected);
+    EXPECT_EQ(0, Window.ListOf(ListId::Items).Selected);
+    EXPECT_EQ(0, Window.ListOf(ListId::Modifiers).Selected);
+    EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.ListOf(ListId::Items).Get(1));
+    EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.ListOf(ListId::Modifiers).Get(0));
     EXPECT_EQ(Lines({"", "", ""}), Boxes()) << "a load never sets the boxes";
 
     SelectSlot(2); // item 2, modifier 6
-    EXPECT_EQ((Lines{"2", Window.L(ListId::Items).Get(2), Window.L(ListId::Modifiers).Get(6)}),
-              Boxes());
-    EXPECT_EQ(0, Window.L(ListId::Items).Selected) << "selecting a slot moves no list selection";
+    EXPECT_EQ(
+        (Lines{"2", Window.ListOf(ListId::Items).Get(2), Window.ListOf(ListId::Modifiers).Get(6)}),
+        Boxes());
+    EXPECT_EQ(0, Window.ListOf(ListId::Items).Selected)
+        << "selecting a slot moves no list selection";
 
     SelectSlot(7);
-    Window.L(ListId::Items).Selected = 12;
-    Window.L(ListId::Modifiers).Selected = 4;
+    Window.ListOf(ListId::Items).Selected = 12;
+    Window.ListOf(ListId::Modifiers).Selected = 4;
     Actions.Button2Click();
     EXPECT_EQ("12", State.SlotItemTexts[7]);
     EXPECT_EQ("4", State.SlotModifierTexts[7]);
-    const Lines expected{"7", Window.L(ListId::Items).Get(12), Window.L(ListId::Modifiers).Get(4)};
+    const Lines expected{"7", Window.ListOf(ListId::Items).Get(12),
+                         Window.ListOf(ListId::Modifiers).Get(4)};
     EXPECT_EQ(expected, Boxes());
     Window.Boxes.clear();
     SelectSlot(7);
@@ -134,8 +137,8 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
     EXPECT_EQ(Lines{}, Window.Messages);
     ExpectState(true, false, true, false, false);
     const int demoItems = int(demo::DemoItems().size());
-    ASSERT_EQ(demoItems, Window.L(ListId::Items).Count());
-    EXPECT_EQ("itm_long_sword ", Window.L(ListId::Items).Get(1));
+    ASSERT_EQ(demoItems, Window.ListOf(ListId::Items).Count());
+    EXPECT_EQ("itm_long_sword ", Window.ListOf(ListId::Items).Get(1));
 
     LoadFile(second);
     EXPECT_EQ(Lines{}, Window.Errors);
@@ -143,7 +146,7 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
     EXPECT_EQ(second, State.SavePath);
     EXPECT_EQ(int32_t(demo::DemoAnchorOffset), State.AnchorOffset);
     EXPECT_EQ("2", State.SlotItemTexts[2]);
-    auto& items = Window.L(ListId::Items);
+    auto& items = Window.ListOf(ListId::Items);
     ASSERT_EQ(demoItems, items.Count());
     EXPECT_EQ((Lines{"itm_a ", "itm_b B", "itm_round_shield "}),
               Lines(items.Texts.begin(), items.Texts.begin() + 3))
@@ -199,7 +202,7 @@ TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     State.SlotModifierTexts[3] = "77";
     SelectSlot(3);
     EXPECT_EQ("List index out of bounds (77)", Window.Errors.back());
-    EXPECT_EQ((Lines{"3", Window.L(ListId::Items).Get(1), "m"}), Boxes());
+    EXPECT_EQ((Lines{"3", Window.ListOf(ListId::Items).Get(1), "m"}), Boxes());
 }
 
 TEST_F(editor_actions, modify_for_each_combination_of_selections) {
@@ -219,9 +222,9 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
     for (const auto& r : rows) {
         Window.Errors.clear();
         Window.Boxes = {{BoxId::Slot, "old"}, {BoxId::Item, "old"}, {BoxId::Modifier, "old"}};
-        Window.L(ListId::Slots).Selected = r.slot < 0 ? -1 : r.slot - 1;
-        Window.L(ListId::Items).Selected = r.item;
-        Window.L(ListId::Modifiers).Selected = r.modifier;
+        Window.ListOf(ListId::Slots).Selected = r.slot < 0 ? -1 : r.slot - 1;
+        Window.ListOf(ListId::Items).Selected = r.item;
+        Window.ListOf(ListId::Modifiers).Selected = r.modifier;
         Actions.Button2Click();
         EXPECT_EQ(r.storedItem, State.SlotItemTexts[7]) << r.slot << r.item << r.modifier;
         EXPECT_EQ(r.storedModifier, State.SlotModifierTexts[7]) << r.slot << r.item << r.modifier;
@@ -232,19 +235,19 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
         }
         EXPECT_EQ(Lines{}, Window.Errors);
         EXPECT_EQ((Lines{r.slot < 0 ? "" : std::to_string(r.slot),
-                         r.item < 0 ? "" : Window.L(ListId::Items).Get(r.item),
-                         r.modifier < 0 ? "" : Window.L(ListId::Modifiers).Get(r.modifier)}),
+                         r.item < 0 ? "" : Window.ListOf(ListId::Items).Get(r.item),
+                         r.modifier < 0 ? "" : Window.ListOf(ListId::Modifiers).Get(r.modifier)}),
                   Boxes());
     }
 }
 
 TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
     LoadFile(Save);
-    auto& items = Window.L(ListId::Items);
-    auto& modifiers = Window.L(ListId::Modifiers);
+    auto& items = Window.ListOf(ListId::Items);
+    auto& modifiers = Window.ListOf(ListId::Modifiers);
     items.Texts.resize(70000, "itm_x ");
     modifiers.Texts.resize(300, "imod_x ");
-    Window.L(ListId::Slots).Selected = 0;
+    Window.ListOf(ListId::Slots).Selected = 0;
     struct Case {
         int item, modifier;
         const char* error;

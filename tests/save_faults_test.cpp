@@ -305,8 +305,8 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
         (void)!::read(ready[0], &byte, 1);
         ::close(ready[0]);
         ::close(ready[1]);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(random() % (saveTime.count() * 3 / 2 + 1)));
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            random() % static_cast<uint64_t>(saveTime.count() * 3 / 2 + 1)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         const auto bytes = ReadBytes(path);

@@ -48,15 +48,16 @@ TEST(slot_codec, decode_and_encode_each_slot_pattern) {
     };
     // Every row in every slot position: the rows cycle through the block.
     InventoryBlock block{};
-    for (int k = 1; k <= SlotCount; ++k) {
-        auto bytes = Hex(rows[(k - 1) % std::size(rows)].load);
-        std::copy(bytes.begin(), bytes.end(), block.begin() + (k - 1) * SlotSize);
+    for (size_t slot = 0; slot < SlotCount; ++slot) {
+        auto bytes = Hex(rows[slot % std::size(rows)].load);
+        std::copy(bytes.begin(), bytes.end(),
+                  block.begin() + static_cast<std::ptrdiff_t>(slot * SlotSize));
     }
     SlotTexts items, modifiers;
     DecodeInventoryBlock(block, items, modifiers);
     EncodeInventoryBlock(items, modifiers, block);
     for (int k = 1; k <= SlotCount; ++k) {
-        const Row& row = rows[(k - 1) % std::size(rows)];
+        const Row& row = rows[static_cast<size_t>(k - 1) % std::size(rows)];
         EXPECT_EQ(row.item, items[k]) << "slot " << k;
         EXPECT_EQ(row.modifier, modifiers[k]) << "slot " << k;
         auto expected = Hex(row.written);
@@ -206,7 +207,7 @@ TEST(anchor_search, equals_the_per_offset_scan) {
         const int alphabet = 1 + static_cast<int>(random() % 4);
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         for (auto& b : bytes)
-            b = static_cast<uint8_t>(random() % alphabet);
+            b = static_cast<uint8_t>(random() % static_cast<unsigned>(alphabet));
         ASSERT_EQ(PlainAnchorSearch(bytes.data(), size), FindAnchorPattern(bytes.data(), size))
             << "round " << round;
     }

@@ -4,7 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Yield.h"
-#include "platform/win32/Wide.h"
+#include "platform/windows/Wide.h"
 
 #include <map>
 

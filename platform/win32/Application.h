@@ -2,7 +2,7 @@
 
 // The Win32 half of the platform layer: texts for the wide functions, the message loop and the
 // yield, the dpi, the fonts.
-#include "platform/win32/Wide.h"
+#include "platform/windows/Wide.h"
 
 #include <functional>
 #include <string>

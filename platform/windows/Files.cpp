@@ -5,7 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/FilesShared.h"
 #include "platform/Yield.h"
-#include "platform/win32/Wide.h"
+#include "platform/windows/Wide.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ constexpr size_t LongPathLimit = 32767;
 
 // The system's form of a path. One of MAX_PATH or more goes with the "\\?\" prefix, which lifts
 // the limit but takes only backslashes.
-std::wstring Wide(const std::string& path) {
+std::wstring LongPath(const std::string& path) {
     std::wstring wide = win32::Wide(path);
     if (wide.size() < MAX_PATH)
         return wide;
@@ -91,7 +91,7 @@ DWORD NamingTheFolder(const std::wstring& path, DWORD error) {
 
 // Opened for reading; others may read it meanwhile but not write it.
 Handle OpenForReading(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = LongPath(path);
     Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
@@ -123,7 +123,7 @@ void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, bool yielding = fa
     }
 }
 
-std::string FolderOf(const std::string& path) {
+std::string FolderPart(const std::string& path) {
     size_t cut = 0;
     for (size_t i = 0; i < path.size(); ++i)
         if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
@@ -137,12 +137,12 @@ struct SaveNames {
     std::string Backup;
     std::wstring WPath, WStaged, WBackupStaged, WBackup;
     explicit SaveNames(const std::string& path) {
-        const std::string folder = FolderOf(path), name = path.substr(folder.size());
+        const std::string folder = FolderPart(path), name = path.substr(folder.size());
         Backup = folder + detail::NameWithSuffix(name, ".bak", NameLimit);
-        WPath = Wide(path);
-        WStaged = Wide(folder + detail::NameWithSuffix(name, ".editor-new", NameLimit));
-        WBackupStaged = Wide(folder + detail::NameWithSuffix(name, ".editor-bak", NameLimit));
-        WBackup = Wide(Backup);
+        WPath = LongPath(path);
+        WStaged = LongPath(folder + detail::NameWithSuffix(name, ".editor-new", NameLimit));
+        WBackupStaged = LongPath(folder + detail::NameWithSuffix(name, ".editor-bak", NameLimit));
+        WBackup = LongPath(Backup);
     }
 };
 
@@ -181,13 +181,13 @@ std::string SystemErrorText(SystemError error) {
 }
 
 bool IsRegularFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 bool IsNameTooLong(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = LongPath(path);
     if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
         return false;
     if (GetLastError() == ERROR_FILENAME_EXCED_RANGE || wide.size() > LongPathLimit)
@@ -221,7 +221,7 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
 }
 
 bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = LongPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         throw EFCreateError(path, WindowsErrorText(GetLastError()));

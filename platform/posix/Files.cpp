@@ -82,7 +82,7 @@ void ReadAll(int fd, std::vector<uint8_t>& bytes, bool yielding = false) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
+std::string ParentFolder(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
@@ -116,7 +116,7 @@ size_t NameLimit(const std::string& folder) {
 // The names a save at target uses besides its own, each fitting the folder's name limit.
 struct SaveNames {
     std::string Folder, Staged, BackupStaged, Backup, Template;
-    explicit SaveNames(const std::string& target) : Folder(FolderOf(target)) {
+    explicit SaveNames(const std::string& target) : Folder(ParentFolder(target)) {
         const std::string name = NameOf(target);
         const size_t limit = NameLimit(Folder);
         Staged = InFolder(Folder, detail::NameWithSuffix(name, ".editor-new", limit));
@@ -144,11 +144,11 @@ NewFile CreateNewFile(const std::string& folder, const std::string& fallbackTemp
         return {-1, {}};
 #endif
     std::string name = fallbackTemplate;
-    int fd2 = ::mkstemp(name.data());
-    if (fd2 < 0)
+    int staged = ::mkstemp(name.data());
+    if (staged < 0)
         return {-1, {}};
-    ::fchmod(fd2, mode);
-    return {fd2, name};
+    ::fchmod(staged, mode);
+    return {staged, name};
 }
 
 // Gives a complete new file the name `name`, which must not exist.
