@@ -1,0 +1,135 @@
+#include "TestSupport.h"
+
+#include "editor/FindController.h"
+#include "platform/Ansi.h"
+
+using editor::FindController;
+using editor::FindKey;
+
+namespace {
+
+// A find box and an item list that record what the controller asks of them.
+class FakeFindView : public editor::FindView {
+  public:
+    platform::TEntryList Items;
+    std::string Text;
+    int Selected = -1;
+    std::vector<std::string> Asked;
+    int SlicesScheduled = 0;
+
+    const platform::TEntryList& ItemEntries() const override { return Items; }
+    std::string Query() const override { return Text; }
+    int SelectedEntry() const override { return Selected; }
+    void SelectEntry(int position) override {
+        Selected = position;
+        Asked.push_back("select " + std::to_string(position));
+    }
+    void ShowNoMatch(bool noMatch) override { Asked.push_back(noMatch ? "red" : "plain"); }
+    void ShowFindBox(bool shown) override { Asked.push_back(shown ? "show" : "hide"); }
+    void FocusFindBox() override { Asked.push_back("focus box"); }
+    void FocusList() override { Asked.push_back("focus list"); }
+    void ScheduleSlice() override { ++SlicesScheduled; }
+};
+
+class find_controller : public ::testing::Test {
+  protected:
+    FakeFindView View;
+    FindController Find{View};
+
+    void SetUp() override {
+        for (const char* entry :
+             {"itm_no_item ", "itm_long_sword 长剑", "itm_lamp 灯", "itm_great_sword 巨剑"})
+            View.Items.Put(View.Items.Count(), platform::Utf8ToAnsi(entry));
+    }
+    // Runs the slices the controller schedules, as the message loop would.
+    int RunSlices() {
+        int slices = 0;
+        while (View.SlicesScheduled > 0) {
+            --View.SlicesScheduled;
+            Find.IndexSlice();
+            ++slices;
+        }
+        return slices;
+    }
+};
+
+} // namespace
+
+TEST_F(find_controller, hidden_it_finds_nothing_and_takes_no_focus) {
+    Find.SetShown(false);
+    View.Text = "sword";
+    Find.TextChanged();
+    EXPECT_TRUE(Find.KeyPressed(FindKey::Enter));
+    Find.Activate();
+    EXPECT_EQ(std::vector<std::string>{"hide"}, View.Asked);
+    EXPECT_EQ(-1, View.Selected);
+}
+
+TEST_F(find_controller, keys_step_through_the_matches_and_escape_returns_to_the_list) {
+    Find.SetShown(true);
+    RunSlices();
+    Find.Activate();
+    View.Text = "剑";
+    Find.TextChanged();
+    EXPECT_EQ(1, View.Selected);
+    const struct {
+        FindKey key;
+        int selected;
+    } steps[] = {{FindKey::Enter, 3}, {FindKey::F3, 1}, {FindKey::ShiftF3, 3}, {FindKey::F3, 1}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(Find.KeyPressed(step.key));
+        EXPECT_EQ(step.selected, View.Selected);
+    }
+    EXPECT_FALSE(Find.KeyPressed(FindKey::Other)) << "the box's own editing";
+    EXPECT_TRUE(Find.KeyPressed(FindKey::Escape));
+    EXPECT_EQ((std::vector<std::string>{"show", "focus box", "select 1", "select 3", "select 1",
+                                        "select 3", "select 1", "focus list"}),
+              View.Asked);
+}
+
+TEST_F(find_controller, no_match_tints_once_and_keeps_the_selection) {
+    Find.SetShown(true);
+    View.Selected = 2;
+    View.Text = "zzz";
+    Find.TextChanged();
+    EXPECT_TRUE(Find.NothingFound());
+    Find.KeyPressed(FindKey::Enter);
+    View.Text = "LAMP";
+    Find.TextChanged();
+    EXPECT_FALSE(Find.NothingFound());
+    View.Text = "";
+    Find.TextChanged();
+    EXPECT_EQ((std::vector<std::string>{"show", "red", "plain", "select 2"}), View.Asked);
+    EXPECT_EQ(2, View.Selected);
+}
+
+TEST_F(find_controller, indexes_in_slices_and_anew_when_the_list_changes) {
+    for (int i = 0; i < 2 * FindController::IndexSliceEntries; ++i)
+        View.Items.Put(View.Items.Count(), "itm_filler_" + std::to_string(i));
+    Find.SetShown(true);
+    EXPECT_FALSE(Find.IndexReady());
+    EXPECT_EQ(3, RunSlices()) << "10,004 entries in slices of 5,000";
+    EXPECT_TRUE(Find.IndexReady());
+
+    View.Items.Put(0, platform::Utf8ToAnsi("itm_new 新"));
+    View.Text = "新";
+    Find.TextChanged();
+    EXPECT_EQ(0, View.Selected) << "a changed list is indexed anew before a search";
+    Find.SetShown(true);
+    EXPECT_EQ(1, View.SlicesScheduled) << "showing it again starts the slices over";
+}
+
+TEST(list_finder, indexes_on_demand_and_follows_the_revision) {
+    platform::TEntryList list;
+    list.Assign({"itm_a", "itm_b", "itm_ab"});
+    editor::ListFinder finder;
+    finder.Restart(list.Revision());
+    EXPECT_TRUE(finder.IndexMore(list, list.Revision(), 2));
+    EXPECT_FALSE(finder.IndexMore(list, list.Revision(), 2));
+    EXPECT_EQ(2, finder.Find(list, list.Revision(), "ab", -1, 0));
+    EXPECT_EQ(2, finder.Find(list, list.Revision(), "b", 1, +1));
+    EXPECT_EQ(1, finder.Find(list, list.Revision(), "b", 2, -1));
+    EXPECT_EQ(-1, finder.Find(list, list.Revision(), "c", 0, 0));
+    list.Put(0, "itm_c");
+    EXPECT_EQ(0, finder.Find(list, list.Revision(), "c", 1, 0)) << "on from the top, anew";
+}
