@@ -137,4 +137,20 @@ constexpr std::array<ControlId, ControlCount> CreationOrder() {
     return order;
 }
 
+// The controls whose font is 宋体: they are hidden at start and get it when the first of them
+// appears, since finding the font costs more than showing the window.
+inline constexpr size_t DeferredFontCount = 3;
+constexpr std::array<ControlId, DeferredFontCount> DeferredFontControls() {
+    std::array<ControlId, DeferredFontCount> controls{};
+    size_t next = 0;
+    for (const ControlSpec& control : Controls)
+        if (control.Font != FontKind::Window)
+            controls[next++] = control.Id;
+    return controls;
+}
+
+constexpr int FontPixels(FontKind font) {
+    return font == FontKind::Song24 ? 24 : font == FontKind::Song13 ? 13 : 11;
+}
+
 } // namespace editor::layout

@@ -56,6 +56,19 @@ class TEntryList : public TStrings {
     Clock::time_point TypedAt{};
 };
 
+// What the window needs of a list box on any toolkit: its entries, which tell the control what
+// changed, and the selection.
+class TListControl : protected TEntryListObserver {
+  public:
+    TEntryList& Entries() { return EntryList; }
+    const TEntryList& Entries() const { return EntryList; }
+    virtual int SelectedPosition() const = 0;   // -1 when nothing is selected
+    virtual void SelectPosition(int index) = 0; // by the program: no click event
+
+  protected:
+    TEntryList EntryList{this};
+};
+
 // True when `text` begins with `prefix`, both UTF-8, comparing letters without their case (the
 // Latin, Greek, Cyrillic and full-width letters that the code page holds).
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);

@@ -142,13 +142,10 @@ void TForm1::ApplyDeferredFonts() {
     if (FontsApplied)
         return;
     FontsApplied = true;
-    for (const ControlSpec& spec : editor::layout::Controls) {
-        if (spec.Font == FontKind::Window)
-            continue;
-        QWidget* control = Control(spec.Id);
-        control->setFont(platform::qt::SongFont(spec.Font == FontKind::Song13 ? 13 : 24));
-        if (spec.AutoSize)
-            control->adjustSize();
+    for (ControlId id : DeferredFontControls()) {
+        Control(id)->setFont(platform::qt::SongFont(FontPixels(Spec(id).Font)));
+        if (Spec(id).AutoSize)
+            Control(id)->adjustSize();
     }
 }
 
@@ -193,10 +190,6 @@ void TForm1::SetLoadingLabelVisible(bool visible) {
 
 void TForm1::SetButtonEnabled(ButtonId button, bool enabled) {
     Control(ControlOf(button))->setEnabled(enabled);
-}
-
-int TForm1::SelectedPosition(ListId list) const {
-    return ListBox(list)->SelectedPosition();
 }
 
 void TForm1::SetBoxText(BoxId box, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/FindController.h"
 #include "editor/FormLayout.h"
+#include "editor/ListedWindow.h"
 #include "editor/qt/FindBox.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/Dialogs.h"
@@ -19,7 +20,7 @@
 #include <array>
 
 // The editor's one window: its controls at fixed places, its handlers the four actions.
-class TForm1 : public QWidget, public editor::EditorWindow, private editor::FindView {
+class TForm1 : public QWidget, public editor::ListedWindow {
   public:
     // Data files are read below gameFolder (ending in a separator).
     explicit TForm1(std::string gameFolder = catalogue::ExecutableFolder(),
@@ -58,9 +59,9 @@ class TForm1 : public QWidget, public editor::EditorWindow, private editor::Find
     void SetListVisible(editor::ListId list, bool visible) override;
     void SetLoadingLabelVisible(bool visible) override;
     void SetButtonEnabled(editor::ButtonId button, bool enabled) override;
-    platform::TStrings& List(editor::ListId list) override { return ListBox(list)->Entries(); }
-    int SelectedPosition(editor::ListId list) const override;
-    void SelectFirst(editor::ListId list) override { ListBox(list)->SelectPosition(0); }
+    platform::TListControl& ListControl(editor::ListId list) const override {
+        return *ListBox(list);
+    }
     void SetBoxText(editor::BoxId box, const std::string& text) override;
     bool AskForFile(std::string& fileName) override;
     void ShowMessage(const std::string& text) override;
@@ -76,10 +77,7 @@ class TForm1 : public QWidget, public editor::EditorWindow, private editor::Find
 
   private:
     // The find box's view.
-    const platform::TEntryList& ItemEntries() const override { return ListBox1->Entries(); }
     std::string Query() const override;
-    int SelectedEntry() const override { return ListBox1->SelectedPosition(); }
-    void SelectEntry(int position) override { ListBox1->SelectPosition(position); }
     void ShowNoMatch(bool noMatch) override;
     void ShowFindBox(bool shown) override;
     void FocusFindBox() override;

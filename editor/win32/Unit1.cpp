@@ -71,6 +71,18 @@ void SetFont(HWND control, HFONT font) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
+// As a label sizes itself.
+void SizeToCaption(HWND control, HFONT font, const char* caption) {
+    const std::wstring text = Wide(caption);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    SetWindowPos(control, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
 } // namespace
 
 TForm1::TForm1(std::string gameFolder, bool quitOnDestroy)
@@ -297,25 +309,14 @@ void TForm1::ApplyDeferredFonts() {
     if (FontsApplied)
         return;
     FontsApplied = true;
-    for (const ControlSpec& spec : editor::layout::Controls) {
-        if (spec.Font == FontKind::Window)
-            continue;
-        HWND control = Control(spec.Id);
-        const int pixels = spec.Font == FontKind::Song13 ? 13 : 24;
-        SetFont(control, platform::win32::SongFont(pixels));
-        if (spec.Kind == ControlKind::ListBox)
-            SendMessageW(control, LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(EntryHeight), 0));
-        if (!spec.AutoSize)
-            continue;
-        // Sized to its caption, as a label sizes itself.
-        const std::wstring caption = Wide(spec.Caption);
-        HDC dc = GetDC(control);
-        HGDIOBJ old = SelectObject(dc, platform::win32::SongFont(pixels));
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-        SelectObject(dc, old);
-        ReleaseDC(control, dc);
-        SetWindowPos(control, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+    for (ControlId id : DeferredFontControls()) {
+        const ControlSpec& spec = Spec(id);
+        HFONT font = platform::win32::SongFont(FontPixels(spec.Font));
+        SetFont(Control(id), font);
+        if (spec.Kind == ControlKind::ListBox) // a new font resets the entry height
+            SendMessageW(Control(id), LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(EntryHeight), 0));
+        if (spec.AutoSize)
+            SizeToCaption(Control(id), font, spec.Caption);
     }
 }
 
@@ -338,10 +339,6 @@ void TForm1::SetButtonEnabled(ButtonId button, bool enabled) {
     if (!enabled && GetFocus() == target) // a disabled control would keep the keyboard
         SetFocus(GetNextDlgTabItem(Handle, target, FALSE));
     EnableWindow(target, enabled);
-}
-
-int TForm1::SelectedPosition(ListId list) const {
-    return ListBox(list).SelectedPosition();
 }
 
 void TForm1::SetBoxText(BoxId box, const std::string& text) {

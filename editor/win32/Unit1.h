@@ -6,6 +6,7 @@
 #include "editor/EditorWindow.h"
 #include "editor/FindController.h"
 #include "editor/FormLayout.h"
+#include "editor/ListedWindow.h"
 #include "platform/win32/Dialogs.h"
 #include "platform/win32/ListBox.h"
 
@@ -16,7 +17,7 @@
 
 // The editor's one window in native controls: its controls at fixed places (in 96-dpi pixels,
 // scaled by the screen's dpi), its handlers the four actions.
-class TForm1 : public editor::EditorWindow, private editor::FindView {
+class TForm1 : public editor::ListedWindow {
   public:
     // Data files are read below gameFolder (ending in a separator). The program's own window
     // ends the message loop when it goes.
@@ -59,9 +60,9 @@ class TForm1 : public editor::EditorWindow, private editor::FindView {
     void SetListVisible(editor::ListId list, bool visible) override;
     void SetLoadingLabelVisible(bool visible) override;
     void SetButtonEnabled(editor::ButtonId button, bool enabled) override;
-    platform::TStrings& List(editor::ListId list) override { return ListBox(list).Entries(); }
-    int SelectedPosition(editor::ListId list) const override;
-    void SelectFirst(editor::ListId list) override { ListBox(list).SelectPosition(0); }
+    platform::TListControl& ListControl(editor::ListId list) const override {
+        return ListBox(list);
+    }
     void SetBoxText(editor::BoxId box, const std::string& text) override;
     bool AskForFile(std::string& fileName) override;
     void ShowMessage(const std::string& text) override;
@@ -72,10 +73,7 @@ class TForm1 : public editor::EditorWindow, private editor::FindView {
 
   private:
     // The find box's view.
-    const platform::TEntryList& ItemEntries() const override { return ListBox1->Entries(); }
     std::string Query() const override;
-    int SelectedEntry() const override { return ListBox1->SelectedPosition(); }
-    void SelectEntry(int position) override { ListBox1->SelectPosition(position); }
     void ShowNoMatch(bool noMatch) override;
     void ShowFindBox(bool shown) override;
     void FocusFindBox() override;

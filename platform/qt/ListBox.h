@@ -12,16 +12,13 @@ namespace platform::qt {
 // A list box: one selection, entries in the order they are put, a fixed entry height, a
 // horizontal scroll extent, type-ahead, and a click event for every selection the user makes and
 // none the program makes. Its entries are a TEntryList; the view shows what that list tells it.
-class TListBox : public QListView, private platform::TEntryListObserver {
+class TListBox : public QListView, public platform::TListControl {
     Q_OBJECT
   public:
     explicit TListBox(QWidget* parent = nullptr);
 
-    platform::TEntryList& Entries() { return EntryList; }
-    const platform::TEntryList& Entries() const { return EntryList; }
-
-    int SelectedPosition() const;   // -1 when nothing is selected
-    void SelectPosition(int index); // by the program: no click event
+    int SelectedPosition() const override;
+    void SelectPosition(int index) override;
     void SetHorizontalExtent(int pixels);
     void SetEntryHeight(int pixels);
 
@@ -41,7 +38,6 @@ class TListBox : public QListView, private platform::TEntryListObserver {
 
     class EntryModel;
     EntryModel* Model;
-    platform::TEntryList EntryList{this};
     int HorizontalExtent = 0;
     int EntryHeight = 13;
     bool ProgramSelecting = false;

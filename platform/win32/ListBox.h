@@ -13,7 +13,7 @@ namespace platform::win32 {
 // fixed entry height, a horizontal scroll extent, type-ahead, and a click event for every
 // selection the user makes and none the program makes. Its entries are a TEntryList; the control
 // keeps only a count and the selection, and draws the entries decoded.
-class TListBox : private platform::TEntryListObserver {
+class TListBox : public platform::TListControl {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
     TListBox(HWND parent, int id, int left, int top, int width, int height);
@@ -21,11 +21,8 @@ class TListBox : private platform::TEntryListObserver {
     TListBox& operator=(const TListBox&) = delete;
 
     HWND Handle() const { return Window; }
-    platform::TEntryList& Entries() { return EntryList; }
-    const platform::TEntryList& Entries() const { return EntryList; }
-
-    int SelectedPosition() const;   // -1 when nothing is selected
-    void SelectPosition(int index); // by the program: no click event
+    int SelectedPosition() const override;
+    void SelectPosition(int index) override;
     void SetHorizontalExtent(int pixels);
     void SetEntryHeight(int pixels);
 
@@ -48,7 +45,6 @@ class TListBox : private platform::TEntryListObserver {
 
     HWND Window;
     WNDPROC NativeProc;
-    platform::TEntryList EntryList{this};
     size_t ControlCount = 0; // the count the control was last told
     bool Visible = false;    // as the control was last told, without asking the system
 };
