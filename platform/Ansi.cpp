@@ -111,7 +111,7 @@ std::string AnsiToUtf8(std::string_view text) {
         auto byte = static_cast<uint8_t>(text[i]);
         char16_t unit;
         if (AnsiCharLength(text, i) == 2) {
-            unit = tables.PairToUnicode[(byte << 8) | static_cast<uint8_t>(text[i + 1])];
+            unit = tables.PairToUnicode[(size_t{byte} << 8) | static_cast<uint8_t>(text[i + 1])];
             i += 2;
         } else {
             unit = tables.SingleToUnicode[byte];
