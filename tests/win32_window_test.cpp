@@ -287,7 +287,7 @@ TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
     ASSERT_TRUE(Window->NothingFound());
     UpdateWindow(Form().Edit4);
     dc = GetDC(Form().Edit4);
-    EXPECT_EQ(RGB(0xFF, 0xD0, 0xD0), GetPixel(dc, 1, 1)) << "the box turns red";
+    EXPECT_EQ(RGB(0xFF, 0xD0, 0xD0), GetPixel(dc, 1, 1)) << "the box turns light red";
     ReleaseDC(Form().Edit4, dc);
 }
 

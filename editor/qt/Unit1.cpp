@@ -4,6 +4,7 @@
 #include "platform/qt/Application.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -242,7 +243,10 @@ std::string TForm1::Query() const {
 
 void TForm1::ShowNoMatch(bool noMatch) {
     // A red tint says nothing matched; the selection stays where it was.
-    Edit4->setStyleSheet(noMatch ? "QLineEdit { background: #ffd0d0; }" : QString());
+    const auto [red, green, blue] = editor::NoMatchColour;
+    Edit4->setStyleSheet(
+        noMatch ? QString("QLineEdit { background: %1; }").arg(QColor(red, green, blue).name())
+                : QString());
     Edit4->setToolTip(noMatch ? QString::fromUtf8(editor::NoMatchTip) : QString());
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 constexpr const wchar_t* WindowClass = L"TForm1";
 constexpr UINT IndexMessage = WM_APP + 1;
-constexpr COLORREF NoMatchColour = RGB(0xFF, 0xD0, 0xD0);
+constexpr COLORREF NoMatchColour =
+    RGB(editor::NoMatchColour.Red, editor::NoMatchColour.Green, editor::NoMatchColour.Blue);
 constexpr int FirstControlId = 101; // the control id of the table's first control
 
 HINSTANCE Instance() {
