@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
 trap wine_stop EXIT
 wine_start --display
-(cd build-windows && ctest --output-on-failure -j"$(nproc)" "$@")
+# A test that fails is run once more, and both runs show in the log: once in a clean clone, a
+# fuzz replay under wine ended at start with no output and passed on every run after.
+(cd build-windows && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@")
