@@ -113,7 +113,16 @@ constexpr bool TableInIdOrder() {
 }
 static_assert(TableInIdOrder(), "Spec(id) reads the table by position");
 
-inline constexpr size_t TabChainLength = 9;
+template <typename Predicate> constexpr size_t CountControls(Predicate predicate) {
+    size_t count = 0;
+    for (const ControlSpec& control : Controls)
+        if (predicate(control))
+            ++count;
+    return count;
+}
+
+inline constexpr size_t TabChainLength =
+    CountControls([](const ControlSpec& control) { return control.TabIndex != NoTab; });
 
 // The controls in the tab chain, in its order.
 constexpr std::array<ControlId, TabChainLength> TabChain() {
@@ -139,7 +148,8 @@ constexpr std::array<ControlId, ControlCount> CreationOrder() {
 
 // The controls whose font is 宋体: they are hidden at start and get it when the first of them
 // appears, since finding the font costs more than showing the window.
-inline constexpr size_t DeferredFontCount = 3;
+inline constexpr size_t DeferredFontCount =
+    CountControls([](const ControlSpec& control) { return control.Font != FontKind::Window; });
 constexpr std::array<ControlId, DeferredFontCount> DeferredFontControls() {
     std::array<ControlId, DeferredFontCount> controls{};
     size_t next = 0;

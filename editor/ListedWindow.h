@@ -2,15 +2,32 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/FindController.h"
+#include "platform/DialogScript.h"
 #include "platform/EntryList.h"
+
+#include <string>
 
 namespace editor {
 
 // The part of the abstract window and of the find box's view that every toolkit's window does
-// the same way: through its three list controls.
+// the same way: through its three list controls and its one kind of message box.
 class ListedWindow : public EditorWindow, protected FindView {
   public:
     virtual platform::TListControl& ListControl(ListId list) const = 0;
+    // Shows a box modally, unless a DialogScript answers it.
+    virtual platform::BoxAnswer ShowBox(const platform::ShownBox& box) = 0;
+    virtual std::string ApplicationTitle() const = 0; // UTF-8
+
+    void ShowMessage(const std::string& text) override {
+        ShowBox(platform::ConfirmationBox(ApplicationTitle(), text));
+    }
+    bool AskYesNo(const std::string& question) override {
+        return ShowBox(platform::QuestionBox(ApplicationTitle(), question)) ==
+               platform::BoxAnswer::Yes;
+    }
+    void ShowError(const std::string& message) override {
+        ShowBox(platform::ErrorBox(ApplicationTitle(), message));
+    }
 
     platform::TStrings& List(ListId list) override { return ListControl(list).Entries(); }
     int SelectedPosition(ListId list) const override {

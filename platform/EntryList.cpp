@@ -41,40 +41,33 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-std::string TEntryList::Get(int index) const {
-    CheckGet(index);
-    return Entries[static_cast<size_t>(index)];
-}
-
 void TEntryList::Put(int index, const std::string& text) {
-    CheckPut(index);
+    const bool appending = index == Count();
+    TStringList::Put(index, text);
     ++Changes;
-    if (index == Count()) {
-        Entries.push_back(text);
-        if (Observer)
-            Observer->EntriesAppended(Count());
+    if (Observer == nullptr)
         return;
-    }
-    Entries[static_cast<size_t>(index)] = text;
-    if (Observer)
+    if (appending)
+        Observer->EntriesAppended(Count());
+    else
         Observer->EntryChanged(index);
 }
 
 void TEntryList::Clear() {
     ++Changes;
-    Entries.clear();
+    TStringList::Clear();
     if (Observer)
         Observer->EntriesCleared();
 }
 
 void TEntryList::Assign(const std::vector<std::string>& texts) {
     Clear();
-    Entries.reserve(texts.size());
+    Texts.reserve(texts.size());
     for (size_t start = 0; start < texts.size(); start += AssignSlice) {
         const size_t end = std::min(texts.size(), start + AssignSlice);
         ++Changes;
-        Entries.insert(Entries.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
-                       texts.begin() + static_cast<std::ptrdiff_t>(end));
+        Texts.insert(Texts.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
+                     texts.begin() + static_cast<std::ptrdiff_t>(end));
         if (Observer)
             Observer->EntriesAppended(Count());
         YieldToMessageLoop();
@@ -89,7 +82,7 @@ int TEntryList::TypeAhead(std::string_view typed, Clock::time_point now) {
     // An entry's first n characters take at most 2n bytes: no more of it is decoded.
     const size_t needed = 2 * (TypedText.size() + 1);
     for (int position = 0; position < Count(); ++position) {
-        const std::string& entry = Entries[static_cast<size_t>(position)];
+        const std::string& entry = Texts[static_cast<size_t>(position)];
         const std::string_view head(entry.data(), std::min(entry.size(), needed));
         if (StartsWithIgnoringCase(AnsiToUtf8(head), TypedText))
             return position;

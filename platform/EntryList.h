@@ -22,7 +22,7 @@ class TEntryListObserver {
 
 // A list box's entries, for every toolkit: the core's own bytes with the list rules, a revision
 // that readers compare, filling in slices, and type-ahead.
-class TEntryList : public TStrings {
+class TEntryList : public TStringList {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr size_t AssignSlice = 8192;
@@ -30,17 +30,14 @@ class TEntryList : public TStrings {
 
     explicit TEntryList(TEntryListObserver* observer = nullptr) : Observer(observer) {}
 
-    int Count() const override { return static_cast<int>(Entries.size()); }
-    std::string Get(int index) const override;
     void Put(int index, const std::string& text) override;
     void Clear() override;
     // In slices with a yield between them: a data file's hundreds of thousands of lines, copied
     // and shown at once, would hold the window unpainted for tens of milliseconds.
     void Assign(const std::vector<std::string>& texts) override;
-    std::vector<std::string> ToVector() const override { return Entries; }
 
     // Without the index check, for drawing what the control was told exists.
-    const std::string& At(int index) const { return Entries[static_cast<size_t>(index)]; }
+    const std::string& At(int index) const { return Texts[static_cast<size_t>(index)]; }
     // Grows with every change of the entries, so that a reader knows when to look again.
     uint64_t Revision() const { return Changes; }
 
@@ -50,7 +47,6 @@ class TEntryList : public TStrings {
 
   private:
     TEntryListObserver* Observer;
-    std::vector<std::string> Entries;
     uint64_t Changes = 0;
     std::string TypedText;
     Clock::time_point TypedAt{};

@@ -35,7 +35,7 @@ class TStringList : public TStrings {
     void Assign(const std::vector<std::string>& texts) override { Texts = texts; }
     std::vector<std::string> ToVector() const override { return Texts; }
 
-  private:
+  protected:
     std::vector<std::string> Texts;
 };
 

@@ -9,24 +9,12 @@
 #include <map>
 #include <optional>
 
-class FakeList : public platform::TStrings {
+class FakeList : public platform::TStringList {
   public:
+    using TStringList::Texts; // tests fill and read it directly
     int Selected = -1;
-    std::vector<std::string> Texts;
-    int Count() const override { return static_cast<int>(Texts.size()); }
-    std::string Get(int index) const override {
-        CheckGet(index);
-        return Texts[static_cast<size_t>(index)];
-    }
-    void Put(int index, const std::string& text) override {
-        CheckPut(index);
-        if (index == Count())
-            Texts.push_back(text);
-        else
-            Texts[static_cast<size_t>(index)] = text;
-    }
     void Clear() override {
-        Texts.clear();
+        TStringList::Clear();
         Selected = -1;
     }
 };

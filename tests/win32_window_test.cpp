@@ -294,10 +294,9 @@ TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
 TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {
     Script.reset(); // the system shows the boxes
     ShowSystemDialogs();
-    platform::win32::ShowErrorBox(Form().Handle, "Stream read error");
-    EXPECT_FALSE(platform::win32::AskQuestion(Form().Handle, editor::ChangedOnDiskQuestion))
-        << "answered No";
-    platform::win32::ShowConfirmation(editor::SavedMessage);
+    Form().ShowError("Stream read error");
+    EXPECT_FALSE(Form().AskYesNo(editor::ChangedOnDiskQuestion)) << "answered No";
+    Form().ShowMessage(editor::SavedMessage);
     ASSERT_EQ(3u, SystemBoxes.size());
     EXPECT_EQ("Stream read error.", SystemBoxes[0].Text);
     EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(32513)) /* IDI_HAND */, SystemBoxes[0].Icon)

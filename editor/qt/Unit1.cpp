@@ -76,9 +76,8 @@ QWidget* TForm1::MakeControl(const ControlSpec& spec) {
     }
     control->setObjectName(spec.Name);
     control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
-    // The Chinese fonts come after the first paint (ApplyDeferredFonts): finding them costs more
-    // than showing the window, and every control that has one is hidden at start.
-    control->setFont(platform::qt::WindowFont());
+    // Every control takes the window's font; the Chinese fonts come after the first paint
+    // (ApplyDeferredFonts), since finding them costs more than showing the window.
     if (!spec.ShownAtStart)
         control->hide();
     return control;
@@ -207,16 +206,8 @@ bool TForm1::AskForFile(std::string& fileName) {
     return true;
 }
 
-void TForm1::ShowMessage(const std::string& text) {
-    platform::qt::ShowConfirmation(platform::qt::FromUtf8(text));
-}
-
-bool TForm1::AskYesNo(const std::string& question) {
-    return platform::qt::AskQuestion(platform::qt::FromUtf8(question));
-}
-
-void TForm1::ShowError(const std::string& message) {
-    platform::qt::ShowErrorBox(platform::qt::FromUtf8(message));
+std::string TForm1::ApplicationTitle() const {
+    return platform::qt::ToUtf8(platform::qt::ApplicationTitle());
 }
 
 void TForm1::ProcessMessages() {

@@ -64,9 +64,10 @@ class TForm1 : public QWidget, public editor::ListedWindow {
     }
     void SetBoxText(editor::BoxId box, const std::string& text) override;
     bool AskForFile(std::string& fileName) override;
-    void ShowMessage(const std::string& text) override;
-    bool AskYesNo(const std::string& question) override;
-    void ShowError(const std::string& message) override;
+    platform::BoxAnswer ShowBox(const platform::ShownBox& box) override {
+        return platform::qt::ShowBox(box);
+    }
+    std::string ApplicationTitle() const override;
     void ProcessMessages() override;
     void CloseNow() override;
 

@@ -72,6 +72,13 @@ void SetFont(HWND control, HFONT font) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
+// The list box member for a list's control, of a form or of a const one.
+template <typename Form> auto& ListBoxAt(Form& form, ControlId id) {
+    return id == ControlId::ListBox1   ? form.ListBox1
+           : id == ControlId::ListBox2 ? form.ListBox2
+                                       : form.ListBox3;
+}
+
 // As a label sizes itself.
 void SizeToCaption(HWND control, HFONT font, const char* caption) {
     const std::wstring text = Wide(caption);
@@ -115,9 +122,7 @@ HWND TForm1::MakeControl(const ControlSpec& spec) {
         HWND control = list->Handle();
         SetFont(control, platform::win32::WindowFont());
         list->SetEntryHeight(EntryHeight);
-        (spec.Id == ControlId::ListBox1   ? ListBox1
-         : spec.Id == ControlId::ListBox2 ? ListBox2
-                                          : ListBox3) = std::move(list);
+        ListBoxAt(*this, spec.Id) = std::move(list);
         return control;
     }
     const wchar_t* windowClass = L"STATIC";
@@ -293,15 +298,7 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 TListBox& TForm1::ListBox(ListId list) const {
-    switch (list) {
-    case ListId::Items:
-        return *ListBox1;
-    case ListId::Slots:
-        return *ListBox2;
-    case ListId::Modifiers:
-        return *ListBox3;
-    }
-    return *ListBox1;
+    return *ListBoxAt(*this, ControlOf(list));
 }
 
 void TForm1::ApplyDeferredFonts() {
@@ -315,7 +312,7 @@ void TForm1::ApplyDeferredFonts() {
         HFONT font = platform::win32::SongFont(FontPixels(spec.Font));
         SetFont(Control(id), font);
         if (spec.Kind == ControlKind::ListBox) // a new font resets the entry height
-            SendMessageW(Control(id), LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(EntryHeight), 0));
+            ListBoxAt(*this, id)->SetEntryHeight(EntryHeight);
         if (spec.AutoSize)
             SizeToCaption(Control(id), font, spec.Caption);
     }
@@ -356,16 +353,14 @@ bool TForm1::AskForFile(std::string& fileName) {
     return true;
 }
 
-void TForm1::ShowMessage(const std::string& text) {
-    platform::win32::ShowConfirmation(text);
+platform::BoxAnswer TForm1::ShowBox(const platform::ShownBox& box) {
+    // The confirmation, the one box without an icon, has no owner: it sits on the screen's
+    // centre.
+    return platform::win32::ShowBox(box.Icon == platform::BoxIcon::None ? nullptr : Handle, box);
 }
 
-bool TForm1::AskYesNo(const std::string& question) {
-    return platform::win32::AskQuestion(Handle, question);
-}
-
-void TForm1::ShowError(const std::string& message) {
-    platform::win32::ShowErrorBox(Handle, message);
+std::string TForm1::ApplicationTitle() const {
+    return platform::win32::Utf8(platform::win32::ApplicationTitle());
 }
 
 void TForm1::ProcessMessages() {

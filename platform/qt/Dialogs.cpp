@@ -88,19 +88,6 @@ platform::BoxAnswer ShowBox(const platform::ShownBox& shown) {
     return clicked != nullptr ? AnswerOf(clicked->text()) : AnswerOf(box->escapeButton()->text());
 }
 
-void ShowConfirmation(const QString& text) {
-    ShowBox(platform::ConfirmationBox(ToUtf8(ApplicationTitle()), ToUtf8(text)));
-}
-
-void ShowErrorBox(const QString& message) {
-    ShowBox(platform::ErrorBox(ToUtf8(ApplicationTitle()), ToUtf8(message)));
-}
-
-bool AskQuestion(const QString& question) {
-    return ShowBox(platform::QuestionBox(ToUtf8(ApplicationTitle()), ToUtf8(question))) ==
-           platform::BoxAnswer::Yes;
-}
-
 std::unique_ptr<QFileDialog> TOpenDialog::MakeDialog(QWidget* parent) const {
     auto dialog = std::make_unique<QFileDialog>(parent);
     const auto parts = Filter.split('|');

@@ -10,19 +10,12 @@
 
 namespace platform::qt {
 
-// A box as the system shows it: the application title, its icon and buttons (the first one the
-// default, the last one Esc's), Ctrl+C to copy it.
+// A box as the system shows it: its title, icon and buttons (the first one the default, the last
+// one Esc's), Ctrl+C to copy it; the one without an icon, the confirmation, centred on the
+// screen.
 std::unique_ptr<QMessageBox> MakeBox(const platform::ShownBox& box);
 // Shows the box modally, unless a DialogScript answers it.
 platform::BoxAnswer ShowBox(const platform::ShownBox& box);
-
-// The confirmation: no icon, its text and one "OK" that Enter and Esc press, centred on the
-// screen.
-void ShowConfirmation(const QString& text);
-// The default error display: stop icon, the message with its full stop.
-void ShowErrorBox(const QString& message);
-// "Yes" (default) and "No" (also Esc); true when the user answered Yes.
-bool AskQuestion(const QString& question);
 
 // The file dialog for loading: one file type from a filter "description|pattern", a name that
 // need not exist, and the last returned name offered again.

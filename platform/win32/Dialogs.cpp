@@ -15,24 +15,11 @@ BoxAnswer ShowBox(HWND owner, const ShownBox& box) {
                       : box.Icon == BoxIcon::Question ? MB_ICONQUESTION
                                                       : 0;
     const UINT buttons = box.Buttons.size() == 2 ? MB_YESNO | MB_DEFBUTTON1 : MB_OK;
-    // Without an owner the box sits on the screen's centre; task-modal, it still holds every
-    // window of the program until it is answered.
+    // Task-modal without an owner: it still holds every window of the program until answered.
     const UINT modality = owner == nullptr ? MB_TASKMODAL : 0;
     const int answer = MessageBoxW(owner, Wide(box.Text).c_str(), Wide(box.Title).c_str(),
                                    icon | buttons | modality);
     return answer == IDYES ? BoxAnswer::Yes : answer == IDNO ? BoxAnswer::No : BoxAnswer::Ok;
-}
-
-void ShowConfirmation(const std::string& text) {
-    ShowBox(nullptr, ConfirmationBox(Utf8(ApplicationTitle()), text));
-}
-
-void ShowErrorBox(HWND owner, const std::string& message) {
-    ShowBox(owner, ErrorBox(Utf8(ApplicationTitle()), message));
-}
-
-bool AskQuestion(HWND owner, const std::string& question) {
-    return ShowBox(owner, QuestionBox(Utf8(ApplicationTitle()), question)) == BoxAnswer::Yes;
 }
 
 bool TOpenDialog::Execute(HWND owner) {
