@@ -151,9 +151,12 @@ TEST_F(save_faults, read_only_folder) {
                  << "a read-only attribute on a folder does not stop writing into it";
 #else
     fs::permissions(Path, fs::perms::all);
-    fs::permissions(Dir.Path(),
-                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    // Writable by nobody, so that the save is refused to its owner too, when the tests do not
+    // run as root.
+    fs::permissions(Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
     std::string message = SaveInChild(Path, New, true);
+    fs::permissions(Dir.Path(), fs::perms::owner_all, fs::perm_options::add); // for the clean-up
     if (message == testing_support::SkipMarker)
         GTEST_SKIP() << message;
     EXPECT_EQ("Cannot create file \"" + Path + "\". Permission denied", message);
