@@ -1,12 +1,14 @@
 #pragma once
 
 // Inputs the benchmarks share.
+#include "CopyTree.h"
 #include "GameDataFolder.h"
 
 #include <string>
 
 namespace bench_support {
 
+using shared_test::CopyTree;
 using shared_test::GameDataFolder;
 
 inline std::string SyntheticId(int i) {

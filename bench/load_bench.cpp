@@ -52,8 +52,7 @@ fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& 
     WriteFile(root / "Savegames" / "M" / "sg00.sav", BigSave());
     const fs::path module = root / "Modules" / "M";
     if (which == "real") {
-        fs::create_directories(module / "languages");
-        fs::copy(gamedata / "Modules" / "Large", module, fs::copy_options::recursive);
+        bench_support::CopyTree(gamedata / "Modules" / "Large", module);
         fs::create_directories(root / "Data");
         fs::copy(gamedata / "Data" / "item_modifiers.txt", root / "Data" / "item_modifiers.txt");
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CopyTree.h"
 #include "GameDataFolder.h"
 #include "platform/Yield.h"
 
@@ -52,6 +53,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+using shared_test::CopyTree;
 
 // A save image of the given size whose anchor pattern (taken 24 bytes before its end) first
 // occurs at anchorOffset; every other byte avoids the pattern.

@@ -247,9 +247,8 @@ TEST_F(window_scenarios, a_real_save_shows_chinese_names_and_saves_an_edit_exact
     const fs::path game = NativePath(Game.Folder());
     const fs::path data = NativePath(testing_support::GameDataFolder());
     fs::remove_all(game / "Modules");
-    fs::create_directories(game / "Modules" / "Base");
-    fs::copy(data / "Data", game / "Data", fs::copy_options::overwrite_existing);
-    fs::copy(data / "Modules" / "Base", game / "Modules" / "Base", fs::copy_options::recursive);
+    testing_support::CopyTree(data / "Data", game / "Data");
+    testing_support::CopyTree(data / "Modules" / "Base", game / "Modules" / "Base");
     fs::create_directories(game / "Savegames" / "Base");
     const std::string save = Game / "Savegames/Base/sg00.sav";
     fs::copy_file(data / "Savegames" / "Base" / "sg00.sav", NativePath(save));

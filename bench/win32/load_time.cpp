@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
     if (which == "large") {
         const fs::path data = Native(bench_support::GameDataFolder());
         module = "Large";
-        fs::copy(data / "Modules" / "Large", game / "Modules" / "Large",
-                 fs::copy_options::recursive);
+        bench_support::CopyTree(data / "Modules" / "Large", game / "Modules" / "Large");
     } else {
         const int items = std::stoi(which);
         WriteFile(game / "Modules" / "Demo" / "item_kinds1.txt",
