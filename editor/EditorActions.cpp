@@ -1,6 +1,7 @@
 #include "editor/EditorActions.h"
 
 #include "catalogue/Assembly.h"
+#include "platform/Ansi.h"
 #include "platform/Convert.h"
 #include "platform/Files.h"
 #include "platform/Yield.h"
@@ -62,6 +63,8 @@ void EditorActions::Load() {
     savefile::ReadInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
     savefile::DecodeInventoryBlock(State.InventoryBlock, State.SlotItemTexts,
                                    State.SlotModifierTexts);
+    State.LoadedItemTexts = State.SlotItemTexts;
+    State.LoadedModifierTexts = State.SlotModifierTexts;
     // The hidden slot list is the catalogue build's working list: it holds each data file's
     // lines in turn until the slot numbers replace them below.
     platform::TStrings& slots = Window.List(ListId::Slots);
@@ -111,6 +114,7 @@ void EditorActions::Modify() {
         if (modifierPosition > MaxStorableModifier)
             throw EEditorError("前缀位置 " + IntToStr(modifierPosition) +
                                " 超出存档能保存的范围 (0 - " + IntToStr(MaxStorableModifier) + ")");
+        const SlotNumbers before = NumbersOf(slotNumber);
         if (itemPosition >= 0) {
             itemText = Window.List(ListId::Items).Get(itemPosition);
             State.SlotItemTexts[slotNumber] = IntToStr(itemPosition);
@@ -118,6 +122,12 @@ void EditorActions::Modify() {
         if (modifierPosition >= 0) {
             State.SlotModifierTexts[slotNumber] = IntToStr(modifierPosition);
             modifierText = Window.List(ListId::Modifiers).Get(modifierPosition);
+        }
+        const SlotNumbers after = NumbersOf(slotNumber);
+        if (after != before) { // a Modify that changes nothing leaves the history as it is
+            Done.push_back({slotNumber, before, after});
+            Undone.clear();
+            UpdateMark(slotNumber);
         }
     }
     Window.SetBoxText(BoxId::Slot, slotText);
@@ -133,12 +143,61 @@ void EditorActions::Save() {
         return;
     Window.SetButtonEnabled(ButtonId::Modify, false);
     Window.SetButtonEnabled(ButtonId::Save, false);
+    Done.clear(); // the edits now belong to the file, or to a save that failed
+    Undone.clear();
     savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts,
                                    State.InventoryBlock);
     savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
     savefile::SaveImageToFile(State.SaveImage, State.SavePath);
     savefile::ReleaseSaveImage(State.SaveImage);
     Window.ShowMessage(SavedMessage);
+}
+
+void EditorActions::Undo() {
+    if (Done.empty())
+        return;
+    const SlotEdit edit = Done.back();
+    Done.pop_back();
+    Undone.push_back(edit);
+    Restore(edit.Slot, edit.Before);
+}
+
+void EditorActions::Redo() {
+    if (Undone.empty())
+        return;
+    const SlotEdit edit = Undone.back();
+    Undone.pop_back();
+    Done.push_back(edit);
+    Restore(edit.Slot, edit.After);
+}
+
+EditorActions::SlotNumbers EditorActions::NumbersOf(int slot) const {
+    return {State.SlotItemTexts[slot], State.SlotModifierTexts[slot]};
+}
+
+void EditorActions::Restore(int slot, const SlotNumbers& numbers) {
+    State.SlotItemTexts[slot] = numbers.Item;
+    State.SlotModifierTexts[slot] = numbers.Modifier;
+    UpdateMark(slot);
+    Window.SelectPosition(ListId::Slots, slot - 1);
+    SelectSlot(); // fails as selecting does for a number beyond its list, after the restore
+}
+
+void EditorActions::UpdateMark(int slot) {
+    const SlotNumbers loaded{State.LoadedItemTexts[slot], State.LoadedModifierTexts[slot]};
+    if (NumbersOf(slot) == loaded) {
+        Window.UnmarkSlot(slot - 1);
+        return;
+    }
+    // A number beyond its list has no entry to show: the number stands for it.
+    const auto entry = [this](ListId list, const std::string& number) {
+        const platform::TStrings& entries = Window.List(list);
+        const int position = StrToInt(number);
+        return position < entries.Count() ? entries.Get(position) : number;
+    };
+    Window.MarkSlot(slot - 1, platform::Utf8ToAnsi(LoadedTipPrefix) +
+                                  entry(ListId::Items, loaded.Item) + " / " +
+                                  entry(ListId::Modifiers, loaded.Modifier));
 }
 
 } // namespace editor

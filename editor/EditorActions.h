@@ -5,13 +5,16 @@
 #include "platform/Errors.h"
 #include "platform/Yield.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace editor {
 
 inline constexpr int MaxStorableItem = 0xFEFF;   // the highest item a slot reads back as itself
 inline constexpr int MaxStorableModifier = 0xFF; // one byte
 inline constexpr const char* SavedMessage = "ok保存成功,请关闭修改器进行游戏";
+inline constexpr const char* LoadedTipPrefix = "载入时：";
 inline constexpr const char* ChangedOnDiskQuestion =
     "存档文件在载入后已被改动。仍要用载入时的内容覆盖它吗？（原文件会保留为 .bak）";
 
@@ -20,9 +23,30 @@ class EEditorError : public platform::Exception {
     using Exception::Exception;
 };
 
-// The four user actions over the shared state and an abstract window. Only one action runs at
-// a time: input that would start another while one yields is ignored, and a close request is
-// held back until the running action has ended.
+enum class HistoryCommand { Undo, Redo };
+// The keys of undo and redo, each with Ctrl held, in every control but the find box, where they
+// act on its text.
+struct HistoryKey {
+    char Letter;
+    bool Shift;
+    HistoryCommand Command;
+};
+inline constexpr HistoryKey HistoryKeys[] = {
+    {'Z', false, HistoryCommand::Undo},
+    {'Y', false, HistoryCommand::Redo},
+    {'Z', true, HistoryCommand::Redo},
+};
+// The command of a letter key (upper case) pressed with Ctrl and maybe Shift, if it has one.
+inline std::optional<HistoryCommand> HistoryCommandOf(int letter, bool shift) {
+    for (const HistoryKey& key : HistoryKeys)
+        if (key.Letter == letter && key.Shift == shift)
+            return key.Command;
+    return std::nullopt;
+}
+
+// The four user actions, and undo and redo of Modify, over the shared state and an abstract window.
+// Only one action runs at a time: input that would start another while one yields is ignored, and a
+// close request is held back until the running action has ended.
 class EditorActions {
   public:
     // The game's data files are read below gameFolder, which ends in a separator: the
@@ -40,6 +64,9 @@ class EditorActions {
     void ListBox2Click() { Run(&EditorActions::SelectSlot); }
     void Button2Click() { Run(&EditorActions::Modify); }
     void Button3Click() { Run(&EditorActions::Save); }
+    void HistoryKeyPressed(HistoryCommand command) {
+        Run(command == HistoryCommand::Undo ? &EditorActions::Undo : &EditorActions::Redo);
+    }
 
     // True when the window may close now; otherwise it closes once the running action ends.
     bool RequestClose();
@@ -49,9 +76,27 @@ class EditorActions {
     void SelectSlot();
     void Modify();
     void Save();
+    // The last Modify still in force, or the last one undone, for the slot it changed: the slot
+    // gets its numbers from before or after it, is selected, and shows in the boxes as when
+    // selected. Nothing happens when there is nothing to undo or redo.
+    void Undo();
+    void Redo();
 
   private:
+    struct SlotNumbers {
+        std::string Item, Modifier; // the slot's texts, exactly as held
+        bool operator==(const SlotNumbers&) const = default;
+    };
+    struct SlotEdit {
+        int Slot;
+        SlotNumbers Before, After;
+    };
+
     void Run(void (EditorActions::*action)());
+    SlotNumbers NumbersOf(int slot) const;
+    // Gives the slot its numbers, marks it as changed or not, selects it and shows it.
+    void Restore(int slot, const SlotNumbers& numbers);
+    void UpdateMark(int slot);
 
     EditorState& State;
     EditorWindow& Window;
@@ -60,6 +105,7 @@ class EditorActions {
     platform::ScopedYieldHook YieldHook;
     bool Running = false;
     bool ClosePending = false;
+    std::vector<SlotEdit> Done, Undone; // the last is the next to undo, to redo
 };
 
 } // namespace editor

@@ -17,6 +17,9 @@ struct EditorState {
     savefile::InventoryBlock InventoryBlock{}; // the working copy
     savefile::SlotTexts SlotItemTexts;
     savefile::SlotTexts SlotModifierTexts;
+    // As the load read them: a slot whose texts differ from these is changed.
+    savefile::SlotTexts LoadedItemTexts;
+    savefile::SlotTexts LoadedModifierTexts;
 };
 
 } // namespace editor

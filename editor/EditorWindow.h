@@ -25,6 +25,12 @@ class EditorWindow {
     virtual platform::TStrings& List(ListId list) = 0;
     virtual int SelectedPosition(ListId list) const = 0; // -1 when nothing is selected
     virtual void SelectFirst(ListId list) = 0;           // nothing on an empty list
+    // By the program, scrolled into view: the list's click event does not run.
+    virtual void SelectPosition(ListId list, int position) = 0;
+    // A slot that Save will change is drawn apart in the slot list, with a tip (catalogue text)
+    // of what it held at the load.
+    virtual void MarkSlot(int position, const std::string& tip) = 0;
+    virtual void UnmarkSlot(int position) = 0;
 
     virtual void SetBoxText(BoxId box, const std::string& text) = 0;
 

@@ -27,9 +27,7 @@ enum class FindKey { Enter, F3, ShiftF3, Escape, Other };
 
 inline constexpr const char* NoMatchTip = "无匹配";
 // The find box's background while nothing matches: a light red.
-struct Colour {
-    int Red, Green, Blue;
-};
+using platform::Colour;
 inline constexpr Colour NoMatchColour{0xFF, 0xD0, 0xD0};
 
 // The find box over the item list: typing selects the first entry at or after the selected one

@@ -34,6 +34,13 @@ class ListedWindow : public EditorWindow, protected FindView {
         return ListControl(list).SelectedPosition();
     }
     void SelectFirst(ListId list) override { ListControl(list).SelectPosition(0); }
+    void SelectPosition(ListId list, int position) override {
+        ListControl(list).SelectPosition(position);
+    }
+    void MarkSlot(int position, const std::string& tip) override {
+        ListControl(ListId::Slots).SetMark(position, tip);
+    }
+    void UnmarkSlot(int position) override { ListControl(ListId::Slots).ClearMark(position); }
 
   protected:
     const platform::TEntryList& ItemEntries() const override {

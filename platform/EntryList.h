@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,15 @@ class TEntryList : public TStringList {
     Clock::time_point TypedAt{};
 };
 
+struct Colour {
+    int Red, Green, Blue;
+};
+// Marked entries are drawn in bold in this colour, a blue that reads on the window's white; a
+// selected one keeps the highlight's own text colour, so that it stays readable.
+inline constexpr Colour MarkedColour{0x00, 0x4A, 0xB8};
+
 // What the window needs of a list box on any toolkit: its entries, which tell the control what
-// changed, and the selection.
+// changed, the selection, and marks.
 class TListControl : protected TEntryListObserver {
   public:
     TEntryList& Entries() { return EntryList; }
@@ -61,8 +69,21 @@ class TListControl : protected TEntryListObserver {
     virtual int SelectedPosition() const = 0;   // -1 when nothing is selected
     virtual void SelectPosition(int index) = 0; // by the program: no click event
 
+    // A marked entry is drawn apart, its text unchanged, and shows its tip (catalogue text) while
+    // the mouse rests on it.
+    void SetMark(int index, std::string tip);
+    void ClearMark(int index);
+    // Null when the entry is not marked.
+    const std::string* MarkTip(int index) const;
+
   protected:
+    // The entry's look changed: the control draws it again.
+    virtual void MarkChanged(int index) = 0;
+
     TEntryList EntryList{this};
+
+  private:
+    std::map<int, std::string> Marks;
 };
 
 // True when `text` begins with `prefix`, both UTF-8, comparing letters without their case (the

@@ -33,6 +33,7 @@ class FakeWindow : public editor::EditorWindow {
     std::vector<std::string> OfferedNames;              // what each dialog opened with
     std::vector<std::string> Messages, Errors, Questions;
     std::deque<bool> QuestionAnswers; // No once they run out
+    std::map<int, std::string> Marks; // slot list position: tip
     int Yields = 0;
     int Closes = 0;
     std::function<void()> DuringYield;
@@ -50,6 +51,12 @@ class FakeWindow : public editor::EditorWindow {
         FakeList& entries = Lists.at(list);
         entries.Selected = entries.Count() > 0 ? 0 : -1;
     }
+    void SelectPosition(editor::ListId list, int position) override {
+        FakeList& entries = Lists.at(list);
+        entries.Selected = position >= 0 && position < entries.Count() ? position : -1;
+    }
+    void MarkSlot(int position, const std::string& tip) override { Marks[position] = tip; }
+    void UnmarkSlot(int position) override { Marks.erase(position); }
     void SetBoxText(editor::BoxId box, const std::string& text) override { Boxes[box] = text; }
     bool AskForFile(std::string& fileName) override {
         OfferedNames.push_back(fileName);

@@ -26,8 +26,14 @@ namespace window_test {
 
 using editor::layout::ControlId;
 
-enum class Key { Tab, Down, End, Home, Return, Escape, F3, F };
-enum class Held { Nothing, Shift, Control };
+enum class Key { Tab, Down, End, Home, Return, Escape, F3, F, Y, Z };
+enum class Held { Nothing, Shift, Control, ControlShift };
+
+// An entry as drawn on the screen: its pixels row by row, each 0xRRGGBB.
+struct EntryImage {
+    int Width = 0;
+    std::vector<uint32_t> Pixels;
+};
 
 struct Place {
     int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -68,6 +74,10 @@ class WindowDriver {
 
     virtual const platform::TStrings& Entries(ControlId list) = 0;
     virtual std::string EntryShown(ControlId list, int index) = 0; // UTF-8, as drawn
+    // The entry's first pixels from its left end, far enough for a slot number.
+    virtual EntryImage DrawnEntry(ControlId list, int index) = 0;
+    // The tip shown while the mouse rests on the entry, UTF-8; empty when it shows none.
+    virtual std::string TipOver(ControlId list, int index) = 0;
     virtual int Selected(ControlId list) = 0;
     virtual void Select(ControlId list, int index) = 0; // by program
     virtual bool NothingFound() = 0;                    // the find box's no-match state

@@ -412,3 +412,172 @@ TEST_F(editor_actions, an_unchanged_file_is_saved_without_a_question) {
     EXPECT_EQ(Lines{}, Window.Questions);
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
 }
+
+TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
+    auto slots = demo::DemoSlots();
+    slots[2] = {500, 8}; // slot 3 holds an item beyond the item list
+    WriteBytes(Save, demo::MakeDemoSave(slots));
+    const std::string copy = Game / "copy.sav";
+    fs::copy_file(Save, copy);
+    LoadFile(Save);
+    ASSERT_EQ(Lines{}, Window.Errors);
+    const FakeList& items = Window.ListOf(ListId::Items);
+    const FakeList& modifiers = Window.ListOf(ListId::Modifiers);
+
+    const auto modify = [&](int slot, int item, int modifier) {
+        return [=, this] {
+            Window.ListOf(ListId::Slots).Selected = slot - 1;
+            Window.ListOf(ListId::Items).Selected = item;
+            Window.ListOf(ListId::Modifiers).Selected = modifier;
+            Actions.Button2Click();
+        };
+    };
+    const auto undo = [&] { Actions.HistoryKeyPressed(HistoryCommand::Undo); };
+    const auto redo = [&] { Actions.HistoryKeyPressed(HistoryCommand::Redo); };
+    const std::string loaded3 = Ansi("载入时：500 / ") + modifiers.Get(8);
+    const std::string loaded7 = Ansi("载入时：") + items.Get(7) + " / " + modifiers.Get(3);
+    using Marks = std::map<int, std::string>;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Lines slot3, slot7; // item and modifier texts afterwards
+        int selected;       // slot list position
+        Marks marks;
+        Lines boxes;
+        Lines errors;
+    } steps[] = {
+        {"nothing to undo", undo, {"500", "8"}, {"7", "3"}, -1, {}, {"", "", ""}, {}},
+        {"modify 7",
+         modify(7, 12, 4),
+         {"500", "8"},
+         {"12", "4"},
+         6,
+         {{6, loaded7}},
+         {"7", items.Get(12), modifiers.Get(4)},
+         {}},
+        {"modify 3",
+         modify(3, 2, 1),
+         {"2", "1"},
+         {"12", "4"},
+         2,
+         {{2, loaded3}, {6, loaded7}},
+         {"3", items.Get(2), modifiers.Get(1)},
+         {}},
+        {"select another slot",
+         [&] { SelectSlot(1); },
+         {"2", "1"},
+         {"12", "4"},
+         0,
+         {{2, loaded3}, {6, loaded7}},
+         {"1", items.Get(1), modifiers.Get(4)},
+         {}},
+        {"undo restores a number beyond the list and selects its slot",
+         undo,
+         {"500", "8"},
+         {"12", "4"},
+         2,
+         {{6, loaded7}},
+         {"3", items.Get(1), modifiers.Get(4)},
+         {"List index out of bounds (500)"}},
+        {"undo the first edit",
+         undo,
+         {"500", "8"},
+         {"7", "3"},
+         6,
+         {},
+         {"7", items.Get(7), modifiers.Get(3)},
+         {}},
+        {"nothing more to undo",
+         undo,
+         {"500", "8"},
+         {"7", "3"},
+         6,
+         {},
+         {"7", items.Get(7), modifiers.Get(3)},
+         {}},
+        {"redo",
+         redo,
+         {"500", "8"},
+         {"12", "4"},
+         6,
+         {{6, loaded7}},
+         {"7", items.Get(12), modifiers.Get(4)},
+         {}},
+        {"a modify back to the loaded numbers drops the redo and the mark",
+         modify(7, 7, 3),
+         {"500", "8"},
+         {"7", "3"},
+         6,
+         {},
+         {"7", items.Get(7), modifiers.Get(3)},
+         {}},
+        {"nothing to redo",
+         redo,
+         {"500", "8"},
+         {"7", "3"},
+         6,
+         {},
+         {"7", items.Get(7), modifiers.Get(3)},
+         {}},
+        {"undo that modify",
+         undo,
+         {"500", "8"},
+         {"12", "4"},
+         6,
+         {{6, loaded7}},
+         {"7", items.Get(12), modifiers.Get(4)},
+         {}},
+        {"undo all",
+         undo,
+         {"500", "8"},
+         {"7", "3"},
+         6,
+         {},
+         {"7", items.Get(7), modifiers.Get(3)},
+         {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Window.Errors.clear();
+        step.act();
+        EXPECT_EQ(step.slot3, (Lines{State.SlotItemTexts[3], State.SlotModifierTexts[3]}));
+        EXPECT_EQ(step.slot7, (Lines{State.SlotItemTexts[7], State.SlotModifierTexts[7]}));
+        EXPECT_EQ(step.selected, Window.ListOf(ListId::Slots).Selected);
+        EXPECT_EQ(step.marks, Window.Marks);
+        EXPECT_EQ(step.boxes, Boxes());
+        EXPECT_EQ(step.errors, Window.Errors);
+    }
+
+    // Every edit undone, Save writes what a Save without an edit writes.
+    Actions.Button3Click();
+    EditorState otherState;
+    FakeWindow otherWindow;
+    EditorActions other(otherState, otherWindow, Game.Folder());
+    otherWindow.FileAnswers.push_back(copy);
+    other.Button1Click();
+    other.Button3Click();
+    ASSERT_EQ(Lines{SavedMessage}, otherWindow.Messages);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(Save));
+
+    Window.Boxes.clear();
+    redo();
+    EXPECT_EQ("7", State.SlotItemTexts[7]) << "what could be redone went with the save";
+    EXPECT_EQ(Lines({"", "", ""}), Boxes());
+}
+
+TEST_F(editor_actions, nothing_to_undo_after_save) {
+    LoadFile(Save);
+    Window.ListOf(ListId::Slots).Selected = 6;
+    Window.ListOf(ListId::Items).Selected = 12;
+    Actions.Button2Click();
+    Actions.Button3Click();
+    Window.Boxes.clear();
+    Window.ListOf(ListId::Slots).Selected = 0;
+    Actions.HistoryKeyPressed(HistoryCommand::Undo);
+    EXPECT_EQ("12", State.SlotItemTexts[7]);
+    EXPECT_EQ(0, Window.ListOf(ListId::Slots).Selected);
+    EXPECT_EQ(Lines({"", "", ""}), Boxes());
+    auto slots = demo::DemoSlots();
+    slots[6] = {12, 0}; // the modifier list kept its first entry selected
+    EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
+}

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace window_test {
 
@@ -81,13 +82,16 @@ class QtDriver : public WindowDriver {
     }
     void Press(ControlId target, Key key, Held held) override {
         static const std::map<Key, Qt::Key> keys{
-            {Key::Tab, Qt::Key_Tab},       {Key::Down, Qt::Key_Down},
-            {Key::End, Qt::Key_End},       {Key::Home, Qt::Key_Home},
-            {Key::Return, Qt::Key_Return}, {Key::Escape, Qt::Key_Escape},
-            {Key::F3, Qt::Key_F3},         {Key::F, Qt::Key_F}};
-        const Qt::KeyboardModifiers modifiers = held == Held::Shift     ? Qt::ShiftModifier
-                                                : held == Held::Control ? Qt::ControlModifier
-                                                                        : Qt::NoModifier;
+            {Key::Tab, Qt::Key_Tab},   {Key::Down, Qt::Key_Down},     {Key::End, Qt::Key_End},
+            {Key::Home, Qt::Key_Home}, {Key::Return, Qt::Key_Return}, {Key::Escape, Qt::Key_Escape},
+            {Key::F3, Qt::Key_F3},     {Key::F, Qt::Key_F},           {Key::Y, Qt::Key_Y},
+            {Key::Z, Qt::Key_Z}};
+        const std::map<Held, Qt::KeyboardModifiers> modifierOf{
+            {Held::Nothing, Qt::NoModifier},
+            {Held::Shift, Qt::ShiftModifier},
+            {Held::Control, Qt::ControlModifier},
+            {Held::ControlShift, Qt::ControlModifier | Qt::ShiftModifier}};
+        const Qt::KeyboardModifiers modifiers = modifierOf.at(held);
         QTest::keyClick(Widget(target), keys.at(key), modifiers);
     }
     void Type(ControlId target, const std::string& utf8) override {
@@ -108,6 +112,35 @@ class QtDriver : public WindowDriver {
     const platform::TStrings& Entries(ControlId list) override { return List(list)->Entries(); }
     std::string EntryShown(ControlId list, int index) override {
         return List(list)->model()->index(index, 0).data().toString().toStdString();
+    }
+    QRect EntryRect(ControlId list, int index) {
+        platform::qt::TListBox* box = List(list);
+        box->doItemsLayout();
+        box->scrollTo(box->model()->index(index, 0));
+        return box->visualRect(box->model()->index(index, 0));
+    }
+    EntryImage DrawnEntry(ControlId list, int index) override {
+        QRect entry = EntryRect(list, index);
+        entry.setWidth(60);
+        const QImage image = List(list)->viewport()->grab(entry).toImage();
+        EntryImage drawn{image.width(), {}};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn.Pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
+        return drawn;
+    }
+    std::string TipOver(ControlId list, int index) override {
+        // As the view hears of a mouse that rests on the entry.
+        QWidget* viewport = List(list)->viewport();
+        const QPoint at = EntryRect(list, index).topLeft() + QPoint(5, 5);
+        QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        // A tip being hidden keeps its text for a while: one the view never shows stays apart.
+        const QString none = "(none)";
+        QToolTip::showText(viewport->mapToGlobal(at), none, viewport);
+        QApplication::sendEvent(viewport, &rest);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : none;
+        QToolTip::hideText();
+        return shown == none ? "" : shown.toStdString();
     }
     int Selected(ControlId list) override { return List(list)->SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list)->SelectPosition(index); }

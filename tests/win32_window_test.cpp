@@ -115,14 +115,26 @@ class Win32Driver : public WindowDriver {
         return std::nullopt;
     }
     void Press(ControlId target, Key key, Held held) override {
-        static const std::map<Key, WPARAM> keys{{Key::Tab, VK_TAB},       {Key::Down, VK_DOWN},
-                                                {Key::End, VK_END},       {Key::Home, VK_HOME},
-                                                {Key::Return, VK_RETURN}, {Key::Escape, VK_ESCAPE},
-                                                {Key::F3, VK_F3},         {Key::F, 'F'}};
-        if (held == Held::Nothing)
-            SendKey(Handle(target), keys.at(key));
-        else
-            SendKey(Handle(target), keys.at(key), {held == Held::Shift ? VK_SHIFT : VK_CONTROL});
+        static const std::map<Key, WPARAM> keys{{Key::Tab, VK_TAB},
+                                                {Key::Down, VK_DOWN},
+                                                {Key::End, VK_END},
+                                                {Key::Home, VK_HOME},
+                                                {Key::Return, VK_RETURN},
+                                                {Key::Escape, VK_ESCAPE},
+                                                {Key::F3, VK_F3},
+                                                {Key::F, 'F'},
+                                                {Key::Y, 'Y'},
+                                                {Key::Z, 'Z'}};
+        switch (held) {
+        case Held::Nothing:
+            return SendKey(Handle(target), keys.at(key));
+        case Held::Shift:
+            return SendKey(Handle(target), keys.at(key), {VK_SHIFT});
+        case Held::Control:
+            return SendKey(Handle(target), keys.at(key), {VK_CONTROL});
+        case Held::ControlShift:
+            return SendKey(Handle(target), keys.at(key), {VK_CONTROL, VK_SHIFT});
+        }
     }
     void Type(ControlId target, const std::string& utf8) override {
         for (wchar_t c : platform::win32::Wide(utf8)) {
@@ -147,6 +159,42 @@ class Win32Driver : public WindowDriver {
     const platform::TStrings& Entries(ControlId list) override { return List(list).Entries(); }
     std::string EntryShown(ControlId list, int index) override {
         return platform::win32::Utf8(List(list).Shown(index));
+    }
+    RECT EntryRect(ControlId list, int index) {
+        HWND box = Handle(list);
+        RECT entry{}, client{};
+        GetClientRect(box, &client);
+        for (bool scrolled : {false, true}) {
+            SendMessageW(box, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&entry));
+            if (scrolled || (entry.top >= client.top && entry.bottom <= client.bottom))
+                break;
+            SendMessageW(box, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0); // into view
+        }
+        return entry;
+    }
+    EntryImage DrawnEntry(ControlId list, int index) override {
+        HWND box = Handle(list);
+        const RECT entry = EntryRect(list, index);
+        UpdateWindow(box);
+        EntryImage drawn{Scale(60), {}};
+        HDC dc = GetDC(box);
+        for (int y = entry.top; y < entry.bottom; ++y)
+            for (int x = entry.left; x < entry.left + drawn.Width; ++x) {
+                const COLORREF pixel = GetPixel(dc, x, y);
+                drawn.Pixels.push_back(static_cast<uint32_t>(GetRValue(pixel)) << 16 |
+                                       static_cast<uint32_t>(GetGValue(pixel)) << 8 |
+                                       GetBValue(pixel));
+            }
+        ReleaseDC(box, dc);
+        return drawn;
+    }
+    std::string TipOver(ControlId list, int index) override {
+        // The mouse moves onto the entry, as the list box hears it.
+        const RECT entry = EntryRect(list, index);
+        SendMessageW(Handle(list), WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 3));
+        Pump();
+        return platform::win32::Utf8(List(list).ShownTip());
     }
     int Selected(ControlId list) override { return List(list).SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list).SelectPosition(index); }

@@ -4,10 +4,14 @@
 #include "demo/DemoGame.h"
 #include "editor/EditorActions.h"
 #include "platform/Ansi.h"
+#include "platform/EntryList.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace window_test {
 
@@ -288,6 +292,90 @@ TEST_F(window_scenarios, a_real_save_shows_chinese_names_and_saves_an_edit_exact
     const uint8_t* bytes = image.Data();
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + image.Size()), ReadBytes(save));
     EXPECT_EQ(original, ReadBytes(save + ".bak"));
+}
+
+// How an entry is drawn: pixels of anything but its background, and pixels in the mark colour.
+struct EntryLook {
+    int Ink = 0, Marked = 0;
+};
+EntryLook LookOf(const EntryImage& image) {
+    std::map<uint32_t, int> counts;
+    for (uint32_t pixel : image.Pixels)
+        ++counts[pixel];
+    const uint32_t background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+            return a.second < b.second;
+        })->first;
+    const auto near = [](uint32_t pixel, const platform::Colour& colour) {
+        const auto channel = [pixel](int shift) { return static_cast<int>(pixel >> shift & 0xFF); };
+        return std::abs(channel(16) - colour.Red) <= 24 &&
+               std::abs(channel(8) - colour.Green) <= 24 &&
+               std::abs(channel(0) - colour.Blue) <= 24;
+    };
+    EntryLook look;
+    for (uint32_t pixel : image.Pixels) {
+        look.Ink += pixel != background;
+        look.Marked += near(pixel, platform::MarkedColour);
+    }
+    return look;
+}
+
+TEST_F(window_scenarios, undo_and_redo_by_key_with_changed_slots_marked) {
+    Load(Save);
+    const EntryLook plain = LookOf(Window->DrawnEntry(ControlId::ListBox2, 2));
+    ASSERT_GT(plain.Ink, 0);
+    EXPECT_EQ(0, plain.Marked);
+    const auto modify = [this](int slotPosition, int item) {
+        Window->ClickEntry(ControlId::ListBox2, slotPosition);
+        Window->ClickEntry(ControlId::ListBox1, item);
+        Window->Click(ControlId::Button2);
+    };
+    modify(2, 5); // slot 3
+    modify(6, 9); // slot 7
+    ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+
+    Window->Press(ControlId::ListBox2, Key::Z, Held::Control);
+    EXPECT_EQ(6, Window->Selected(ControlId::ListBox2)) << "the restored slot is selected";
+    EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 7), Shown(ControlId::ListBox3, 3)}),
+              BoxTexts());
+    const EntryLook changed = LookOf(Window->DrawnEntry(ControlId::ListBox2, 2));
+    EXPECT_GT(changed.Marked, 0) << "slot 3 is still changed";
+    EXPECT_GT(changed.Ink, plain.Ink) << "and drawn in bold";
+    EXPECT_EQ(0, LookOf(Window->DrawnEntry(ControlId::ListBox2, 6)).Marked)
+        << "slot 7 is as loaded, and selected";
+    EXPECT_EQ(0, LookOf(Window->DrawnEntry(ControlId::ListBox2, 4)).Marked);
+    EXPECT_EQ(Shown(ControlId::ListBox2, 2), "3") << "the entry's text stays the slot number";
+    EXPECT_EQ("载入时：" + Shown(ControlId::ListBox1, 3) + " / " + Shown(ControlId::ListBox3, 8),
+              Window->TipOver(ControlId::ListBox2, 2));
+    EXPECT_EQ("", Window->TipOver(ControlId::ListBox2, 6));
+
+    // In the find box the keys act on its text, and the history stays as it is.
+    Window->Focus(ControlId::Edit4);
+    Window->Type(ControlId::Edit4, "zq");
+    Window->Press(ControlId::Edit4, Key::Z, Held::Control);
+    EXPECT_NE("zq", Window->Text(ControlId::Edit4));
+    EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 7), Shown(ControlId::ListBox3, 3)}),
+              BoxTexts());
+
+    Window->Press(ControlId::ListBox1, Key::Z, Held::Control);
+    EXPECT_EQ(2, Window->Selected(ControlId::ListBox2));
+    EXPECT_EQ("", Window->TipOver(ControlId::ListBox2, 2));
+    Window->Press(ControlId::Edit1, Key::Y, Held::Control);
+    EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 5), Shown(ControlId::ListBox3, 0)}),
+              BoxTexts());
+    Window->Press(ControlId::ListBox2, Key::Z, Held::ControlShift);
+    EXPECT_EQ(6, Window->Selected(ControlId::ListBox2));
+    EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 9), Shown(ControlId::ListBox3, 0)}),
+              BoxTexts());
+    EXPECT_NE("", Window->TipOver(ControlId::ListBox2, 6));
+
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+    auto slots = demo::DemoSlots();
+    slots[2] = {5, 0};
+    slots[6] = {9, 0};
+    EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
 }
 
 } // namespace

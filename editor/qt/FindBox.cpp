@@ -1,5 +1,7 @@
 #include "editor/qt/FindBox.h"
 
+#include "editor/EditorActions.h"
+
 #include <QKeyEvent>
 
 namespace {
@@ -22,4 +24,19 @@ editor::FindKey FindKeyOf(const QKeyEvent& event) {
 void FindBox::keyPressEvent(QKeyEvent* event) {
     if (Controller == nullptr || !Controller->KeyPressed(FindKeyOf(*event)))
         QLineEdit::keyPressEvent(event);
+}
+
+bool FindBox::event(QEvent* event) {
+    // The window's undo and redo keys act on the text here, as in any edit box.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        if ((modifiers == Qt::ControlModifier ||
+             modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) &&
+            editor::HistoryCommandOf(key.key(), modifiers & Qt::ShiftModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }

@@ -13,4 +13,5 @@ class FindBox : public QLineEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 };

@@ -117,6 +117,14 @@ void TForm1::CreateControls() {
         setTabOrder(Control(chain[i]), Control(chain[i + 1]));
     auto* findShortcut = new QShortcut(QKeySequence::Find, this);
     connect(findShortcut, &QShortcut::activated, this, [this] { Find.Activate(); });
+    for (const editor::HistoryKey& key : editor::HistoryKeys) {
+        const QKeyCombination combination(key.Shift ? Qt::ControlModifier | Qt::ShiftModifier
+                                                    : Qt::ControlModifier,
+                                          static_cast<Qt::Key>(key.Letter));
+        auto* shortcut = new QShortcut(QKeySequence(combination), this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command = key.Command] { Actions.HistoryKeyPressed(command); });
+    }
     Find.SetShown(false);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

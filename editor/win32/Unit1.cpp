@@ -220,6 +220,14 @@ bool TForm1::FilterKey(MSG& message) {
     }
     if (message.hwnd == Edit4 && Find.KeyPressed(FindKeyOf(key)))
         return true;
+    // In the find box the undo and redo keys act on its text.
+    if (message.hwnd != Edit4 && KeyHeld(VK_CONTROL) && !KeyHeld(VK_MENU)) {
+        if (const auto command =
+                editor::HistoryCommandOf(static_cast<int>(key), KeyHeld(VK_SHIFT))) {
+            Actions.HistoryKeyPressed(*command);
+            return true;
+        }
+    }
     // Enter presses the focused button, as Space does.
     if (key == VK_RETURN &&
         (message.hwnd == Button1 || message.hwnd == Button2 || message.hwnd == Button3)) {

@@ -2,6 +2,8 @@
 
 #include "platform/qt/Application.h"
 
+#include <QColor>
+#include <QFont>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -18,6 +20,18 @@ class TListBox::EntryModel : public QAbstractListModel {
             return {};
         if (role == Qt::DisplayRole)
             return FromAnsi(Box.EntryList.At(index.row()));
+        if (role == Qt::FontRole || role == Qt::ForegroundRole || role == Qt::ToolTipRole) {
+            const std::string* tip = Box.MarkTip(index.row());
+            if (tip == nullptr)
+                return {};
+            if (role == Qt::ToolTipRole)
+                return FromAnsi(*tip);
+            if (role == Qt::ForegroundRole)
+                return QColor(MarkedColour.Red, MarkedColour.Green, MarkedColour.Blue);
+            QFont bold = Box.font();
+            bold.setBold(true);
+            return bold;
+        }
         if (role == Qt::SizeHintRole) {
             // Every entry is as wide as the scroll extent: content beyond it cannot be reached.
             const int width =
@@ -38,7 +52,7 @@ class TListBox::EntryModel : public QAbstractListModel {
     }
     void Changed(int row) {
         if (row < Rows)
-            emit dataChanged(index(row), index(row), {Qt::DisplayRole});
+            emit dataChanged(index(row), index(row));
     }
     void LayoutChanged() {
         emit layoutAboutToBeChanged();
@@ -70,6 +84,10 @@ void TListBox::EntriesAppended(int count) {
 }
 
 void TListBox::EntryChanged(int index) {
+    Model->Changed(index);
+}
+
+void TListBox::MarkChanged(int index) {
     Model->Changed(index);
 }
 

@@ -35,6 +35,7 @@ class TListBox : public QListView, public platform::TListControl {
     void EntriesCleared() override;
     void EntriesAppended(int count) override;
     void EntryChanged(int index) override;
+    void MarkChanged(int index) override;
 
     class EntryModel;
     EntryModel* Model;

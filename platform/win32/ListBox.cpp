@@ -2,6 +2,8 @@
 
 #include "platform/win32/Application.h"
 
+#include <commctrl.h>
+
 namespace platform::win32 {
 
 namespace {
@@ -24,6 +26,11 @@ TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height
         SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclassed)));
 }
 
+TListBox::~TListBox() {
+    if (Bold != nullptr)
+        DeleteObject(Bold);
+}
+
 void TListBox::EntriesCleared() {
     SendMessageW(Window, LB_RESETCONTENT, 0, 0);
     ControlCount = 0;
@@ -37,6 +44,79 @@ void TListBox::EntriesAppended(int) {
 }
 
 void TListBox::EntryChanged(int index) {
+    RedrawEntry(index);
+}
+
+void TListBox::MarkChanged(int index) {
+    if (Tooltip == nullptr) {
+        // A tooltip of the list's own, over its whole client area; its text is the marked
+        // entry's tip under the mouse.
+        Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, Window,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = Window;
+        tool.uId = 1;
+        tool.rect = {0, 0, 0x7FFF, 0x7FFF};
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(Tooltip, TTM_SETMAXTIPWIDTH, 0, 0x7FFF);
+    }
+    if (index == TipEntry)
+        UpdateTip();
+    RedrawEntry(index);
+}
+
+void TListBox::Hovered(LPARAM at) {
+    const LRESULT hit = SendMessageW(Window, LB_ITEMFROMPOINT, 0, at);
+    const int entry = HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+    if (entry == TipEntry)
+        return;
+    TipEntry = entry;
+    SendMessageW(Tooltip, TTM_POP, 0, 0); // the next entry's tip comes after the usual pause
+    UpdateTip();
+}
+
+void TListBox::UpdateTip() {
+    const std::string* tip = TipEntry >= 0 ? MarkTip(TipEntry) : nullptr;
+    // An empty text shows no tip.
+    const std::wstring text = tip != nullptr ? WideFromAnsi(*tip) : std::wstring();
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Window;
+    tool.uId = 1;
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    SendMessageW(Tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::wstring TListBox::ShownTip() const {
+    if (Tooltip == nullptr)
+        return {};
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Window;
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(Tooltip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+HFONT TListBox::BoldFont(HFONT font) {
+    if (font != BoldOf || Bold == nullptr) {
+        if (Bold != nullptr)
+            DeleteObject(Bold);
+        LOGFONTW face{};
+        GetObjectW(font, sizeof face, &face);
+        face.lfWeight = FW_BOLD;
+        Bold = CreateFontIndirectW(&face);
+        BoldOf = font;
+    }
+    return Bold;
+}
+
+void TListBox::RedrawEntry(int index) {
     if (!Visible || static_cast<size_t>(index) >= ControlCount)
         return; // drawn anew when shown
     RECT entry{};
@@ -57,13 +137,20 @@ std::wstring TListBox::Shown(int index) const {
     return WideFromAnsi(EntryList.Get(index));
 }
 
-void TListBox::Draw(const DRAWITEMSTRUCT& item) const {
+void TListBox::Draw(const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1) || static_cast<int>(item.itemID) >= EntryList.Count())
         return;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool marked = MarkTip(static_cast<int>(item.itemID)) != nullptr;
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                           : marked ? RGB(MarkedColour.Red, MarkedColour.Green, MarkedColour.Blue)
+                                    : GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ normalFont = nullptr;
+    if (marked)
+        normalFont = SelectObject(
+            item.hDC, BoldFont(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0))));
     // The font's em square is centred in the entry and its internal leading (room for accents)
     // left above it: with 宋体 the em fills the entry exactly, and a fallback font with a taller
     // cell keeps its underscores and descenders instead of being cut at both ends.
@@ -81,6 +168,8 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) const {
               DT_SINGLELINE | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
     SelectClipRgn(item.hDC, nullptr);
     DeleteObject(clip);
+    if (normalFont != nullptr)
+        SelectObject(item.hDC, normalFont);
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(item.hDC, &item.rcItem);
 }
@@ -126,6 +215,12 @@ LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, 
     if (message == WM_CHAR && wParam >= L' ') {
         self->TypeAhead(static_cast<wchar_t>(wParam));
         return 0;
+    }
+    if (self->Tooltip != nullptr && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+        MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+        SendMessageW(self->Tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        if (message == WM_MOUSEMOVE)
+            self->Hovered(lParam);
     }
     if (message == WM_SHOWWINDOW) {
         self->Visible = wParam != 0;

@@ -17,6 +17,7 @@ class TListBox : public platform::TListControl {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
     TListBox(HWND parent, int id, int left, int top, int width, int height);
+    ~TListBox() override;
     TListBox(const TListBox&) = delete;
     TListBox& operator=(const TListBox&) = delete;
 
@@ -31,9 +32,11 @@ class TListBox : public platform::TListControl {
     // The parent passes its notifications here: LBN_SELCHANGE is the user's selection.
     void Notified(WORD code);
     // The parent passes WM_DRAWITEM here: the control holds no text and draws none.
-    void Draw(const DRAWITEMSTRUCT& item) const;
+    void Draw(const DRAWITEMSTRUCT& item);
     // An entry as the control shows it.
     std::wstring Shown(int index) const;
+    // The tip the control holds for the entry under the mouse; empty when it has none.
+    std::wstring ShownTip() const;
 
   private:
     static LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -41,12 +44,22 @@ class TListBox : public platform::TListControl {
     void EntriesCleared() override;
     void EntriesAppended(int count) override;
     void EntryChanged(int index) override;
+    void MarkChanged(int index) override;
     void SetCount();
+    void RedrawEntry(int index);
+    // The mouse moved over the list: the tip follows the entry under it.
+    void Hovered(LPARAM at);
+    void UpdateTip();
+    HFONT BoldFont(HFONT font);
 
     HWND Window;
     WNDPROC NativeProc;
     size_t ControlCount = 0; // the count the control was last told
     bool Visible = false;    // as the control was last told, without asking the system
+    HWND Tooltip = nullptr;  // made with the first mark
+    int TipEntry = -1;       // the entry under the mouse
+    HFONT BoldOf = nullptr;  // the font the bold one was made from
+    HFONT Bold = nullptr;
 };
 
 } // namespace platform::win32
