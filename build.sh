@@ -4,14 +4,18 @@
 #   ./build.sh test                               build and run every test: Linux (normal and
 #                                                 sanitizer builds), then Windows under wine
 #   ./build.sh windows                            cross-compile build-windows/Project1.exe and its zip
+#   ./build.sh wine [--reset-demo]                the Windows exe on the demo game, under wine, with
+#                                                 Chinese shown, on this session's display
 #   ./build.sh deps                               install what building and testing need (Debian 12)
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
 
-packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev
-          qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev fonts-noto-cjk
-          xvfb xauth clang clang-format)
+# Building and running the editor.
+run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+              fonts-noto-cjk)
+# The tests, benchmarks and format check, with a display for the window tests.
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang clang-format)
 # The Windows build and its tests under wine (wine takes code page 936 from a generated
 # zh_CN.UTF-8 locale, hence locales).
 windows_packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 locales
@@ -19,17 +23,20 @@ windows_packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 l
 
 step() { printf '\n==> %s\n' "$*"; }
 
-install_missing() { # package...
-    local missing=()
+install_missing() { # package... (each checked and named once)
+    local missing=() seen=" "
     for p in "$@"; do
+        case "$seen" in *" $p "*) continue ;; esac
+        seen+="$p "
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
+        local line="apt-get install --no-install-recommends ${missing[*]}"
         echo "Missing packages: ${missing[*]}" >&2
         echo "Install them as root, with one of:" >&2
-        echo "  sudo apt-get install ${missing[*]}" >&2
-        echo "  su -c 'apt-get install ${missing[*]}'" >&2
+        echo "  sudo $line" >&2
+        echo "  su -c '$line'" >&2
         exit 1
     fi
     step "Installing ${#missing[@]} packages (a few minutes on a fresh machine): ${missing[*]}"
@@ -46,21 +53,32 @@ configure() { # folder, extra cmake options...
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_WERROR=ON "$@" >/dev/null
 }
 
-build_windows() {
-    step "Configuring build-windows (MinGW-w64)"
-    cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-        -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON >/dev/null
+build_windows() { # [folder]
+    local dir=${1:-build-windows} toolchain=()
+    # The toolchain is read at the first configure only; given again, cmake warns it is unused.
+    [ -f "$dir/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+    step "Configuring $dir (MinGW-w64)"
+    cmake -S . -B "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON >/dev/null
     step "Building for Windows"
-    cmake --build build-windows -j"$(nproc)"
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+# The Qt window aborts without a display, with advice about reinstalling: say what is missing.
+need_display() {
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        echo "The editor needs a graphical session, and none is set (DISPLAY, WAYLAND_DISPLAY): run it from a desktop's terminal, or over 'ssh -X', or under 'xvfb-run ./build.sh $1'." >&2
+        exit 1
+    fi
 }
 
 case "${1:-}" in
 deps)
-    install_missing "${packages[@]}" "${windows_packages[@]}"
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
     ;;
 run)
-    install_missing "${packages[@]}"
-    configure build
+    install_missing "${run_packages[@]}"
+    need_display run
+    configure build -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF
     step "Building the editor"
     cmake --build build --target Project1 make_demo_game -j"$(nproc)"
     if [ -n "${2:-}" ] && [ "$2" != --reset-demo ]; then
@@ -78,13 +96,18 @@ run)
     fi
     cp build/editor/qt/Project1 "$game/Project1"
     step "Demo game folder: $game"
-    echo "Press 载入存档 and open $game/Savegames/Demo/sg00.sav"
+    echo "Press 载入存档 and open sg00.sav (the dialog opens in $game/Savegames/Demo)"
     echo "Edits are kept from run to run; './build.sh run --reset-demo' puts the demo save back."
+    # The open dialog starts in the working folder; the editor finds its data beside itself.
+    cd "$game/Savegames/Demo"
     exec "$game/Project1"
     ;;
 test)
-    install_missing "${packages[@]}"
-    configure build
+    # Every stage's packages before anything is built, so that none is missed minutes in.
+    needed=("${run_packages[@]}" "${test_packages[@]}")
+    [ "${EDITOR_SKIP_WINDOWS:-0}" = 1 ] || needed+=("${windows_packages[@]}")
+    install_missing "${needed[@]}"
+    configure build -DEDITOR_TESTS=ON -DEDITOR_BENCH=ON -DEDITOR_FUZZ=ON
     step "Building"
     cmake --build build -j"$(nproc)"
     step "Testing"
@@ -98,7 +121,6 @@ test)
         (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$(nproc)")
     fi
     if [ "${EDITOR_SKIP_WINDOWS:-0}" != 1 ]; then
-        install_missing "${windows_packages[@]}"
         build_windows
         step "Testing the Windows build under wine"
         scripts/wine-tests.sh
@@ -106,11 +128,20 @@ test)
     ;;
 windows)
     install_missing "${windows_packages[@]}"
+    build_windows "${2:-build-windows}"
+    step "Built ${2:-build-windows}/Project1.exe and ${2:-build-windows}/Project1-windows.zip"
+    ;;
+wine)
+    install_missing "${windows_packages[@]}"
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "The editor needs a graphical session, and DISPLAY is not set: run it from a desktop's terminal, or over 'ssh -X', or under 'xvfb-run ./build.sh wine'." >&2
+        exit 1
+    fi
     build_windows
-    step "Built build-windows/Project1.exe and build-windows/Project1-windows.zip"
+    exec scripts/wine-demo.sh "${2:-}"
     ;;
 *)
-    echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | windows | deps" >&2
+    echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | windows | wine [--reset-demo] | deps" >&2
     exit 2
     ;;
 esac

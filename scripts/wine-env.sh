@@ -11,7 +11,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers on first
 export LOCPATH="$wine_root/locale"
 xvfb_pid=
 
-wine_start() { # [--display]
+wine_start() { # [--display | --user-display]: an Xvfb of our own, the caller's display, or none
     if [ ! -d "$LOCPATH/zh_CN.UTF-8" ]; then
         mkdir -p "$LOCPATH"
         localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null ||
@@ -27,7 +27,7 @@ wine_start() { # [--display]
             [ -e "/tmp/.X11-unix/X${display#:}" ] && break
             sleep 0.1
         done
-    else
+    elif [ "${1:-}" != --user-display ]; then
         unset DISPLAY
     fi
     mkdir -p "$WINEPREFIX"
@@ -37,6 +37,7 @@ wine_start() { # [--display]
     "$wine_loader" wineboot >/dev/null 2>&1 </dev/null || true
     # Xvfb has no window manager: wine then waits two seconds for one whenever a window goes,
     # unless it manages its windows itself.
+    [ "${1:-}" = --user-display ] && return 0
     "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
 }
 
