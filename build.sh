@@ -53,8 +53,8 @@ configure() { # folder, extra cmake options...
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_WERROR=ON "$@" >/dev/null
 }
 
-build_windows() { # [folder]
-    local dir=${1:-build-windows} toolchain=()
+build_windows() {
+    local dir=build-windows toolchain=()
     # The toolchain is read at the first configure only; given again, cmake warns it is unused.
     [ -f "$dir/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
     step "Configuring $dir (MinGW-w64)"
@@ -128,8 +128,8 @@ test)
     ;;
 windows)
     install_missing "${windows_packages[@]}"
-    build_windows "${2:-build-windows}"
-    step "Built ${2:-build-windows}/Project1.exe and ${2:-build-windows}/Project1-windows.zip"
+    build_windows
+    step "Built build-windows/Project1.exe and build-windows/Project1-windows.zip"
     ;;
 wine)
     install_missing "${windows_packages[@]}"

@@ -41,6 +41,10 @@ struct ModuleCase {
     int namedAtLeast, namedAtMost;
     bool modifiersNamed;
 };
+// In test lists and failures: the module, not the case's bytes.
+void PrintTo(const ModuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 } // namespace
 
