@@ -17,7 +17,8 @@ wine_start() { # [--display | --user-display]: an Xvfb of our own, the caller's 
         localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null ||
             [ -d "$LOCPATH/zh_CN.UTF-8" ] || { echo "localedef failed: install the locales package" >&2; return 1; }
     fi
-    export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+    # The shell itself cannot take a locale from LOCPATH and would warn of it; wine can.
+    { export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
     if [ "${1:-}" = --display ]; then
         local display=:$((90 + RANDOM % 400))
         Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
