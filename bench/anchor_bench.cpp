@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -40,15 +41,34 @@ std::vector<uint8_t> MostlyZeros(uint8_t p0, uint8_t p1, uint8_t p2) {
     return bytes;
 }
 
-void Anchor(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t expected) {
+// The scan and memchr over the same image in turns, each timed apart, so that both see the same
+// machine at the same moment (its speed varies from second to second when shared). The time
+// reported is the scan's; "x_memchr" is the scan's throughput as a share of memchr's.
+void Anchor(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t expected,
+            uint8_t absent, savefile::ScanPath path) {
+    if (!savefile::HasScanPath(path)) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration scanning{}, searching{};
     for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(std::memchr(bytes.data(), absent, bytes.size()));
+        const auto middle = Clock::now();
         int32_t offset =
-            savefile::FindAnchorPattern(bytes.data(), static_cast<int32_t>(bytes.size()));
+            savefile::FindAnchorPatternOn(path, bytes.data(), static_cast<int32_t>(bytes.size()));
+        benchmark::DoNotOptimize(offset);
+        const auto end = Clock::now();
         if (offset != expected)
             state.SkipWithError("wrong anchor");
-        benchmark::DoNotOptimize(offset);
+        searching += middle - start;
+        scanning += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.counters["x_memchr"] =
+        std::chrono::duration<double>(searching) / std::chrono::duration<double>(scanning);
 }
 
 void Memchr(benchmark::State& state, const std::vector<uint8_t>& bytes, uint8_t absent) {
@@ -65,33 +85,54 @@ const std::vector<uint8_t>& Zeros() {
     static auto bytes = MostlyZeros(0x01, 0x02, 0x03);
     return bytes;
 }
+// A zero, a one, a zero: the first and the third byte match everywhere, the second almost
+// nowhere, so that every vector takes the search's slower step.
+const std::vector<uint8_t>& ZerosAround() {
+    static auto bytes = MostlyZeros(0x00, 0x01, 0x00);
+    return bytes;
+}
 // Two zeros then a one: the first two bytes match everywhere, the third almost nowhere.
 const std::vector<uint8_t>& ZerosHard() {
     static auto bytes = MostlyZeros(0x00, 0x00, 0x01);
     return bytes;
 }
 
-void BM_Anchor_Random(benchmark::State& s) {
-    Anchor(s, Random(), int32_t(ImageSize - 24));
-}
+// Each image is scanned by memchr, then by every path; the path the editor takes is the widest
+// one listed. Compare a path's bytes_per_second with memchr's on the same image.
 void BM_Memchr_Random(benchmark::State& s) {
     Memchr(s, Random(), 0xFF); // absent, so memchr scans the whole buffer too
 }
-void BM_Anchor_MostlyZeros(benchmark::State& s) {
-    Anchor(s, Zeros(), int32_t(ImageSize - 24));
+void BM_Anchor_Random(benchmark::State& s) {
+    Anchor(s, Random(), int32_t(ImageSize - 24), 0xFF, static_cast<savefile::ScanPath>(s.range(0)));
 }
 void BM_Memchr_MostlyZeros(benchmark::State& s) {
     Memchr(s, Zeros(), 0x7F);
 }
+void BM_Anchor_MostlyZeros(benchmark::State& s) {
+    Anchor(s, Zeros(), int32_t(ImageSize - 24), 0x7F, static_cast<savefile::ScanPath>(s.range(0)));
+}
 void BM_Anchor_MostlyZerosPatternOfZeros(benchmark::State& s) {
-    Anchor(s, ZerosHard(), int32_t(ImageSize - 24));
+    Anchor(s, ZerosHard(), int32_t(ImageSize - 24), 0x7F,
+           static_cast<savefile::ScanPath>(s.range(0)));
+}
+void BM_Anchor_MostlyZerosPatternZeroOneZero(benchmark::State& s) {
+    Anchor(s, ZerosAround(), int32_t(ImageSize - 24), 0x7F,
+           static_cast<savefile::ScanPath>(s.range(0)));
+}
+
+void EveryPath(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("path")->Unit(benchmark::kMillisecond)->UseManualTime();
+    for (savefile::ScanPath path : savefile::ScanPaths)
+        benchmark->Arg(static_cast<int>(path));
 }
 
 } // namespace
 
-BENCHMARK(BM_Anchor_Random)->Unit(benchmark::kMillisecond);
+// path: 0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512.
 BENCHMARK(BM_Memchr_Random)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Anchor_MostlyZeros)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_Random)->Apply(EveryPath);
 BENCHMARK(BM_Memchr_MostlyZeros)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Anchor_MostlyZerosPatternOfZeros)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchor_MostlyZeros)->Apply(EveryPath);
+BENCHMARK(BM_Anchor_MostlyZerosPatternOfZeros)->Apply(EveryPath);
+BENCHMARK(BM_Anchor_MostlyZerosPatternZeroOneZero)->Apply(EveryPath);
 BENCHMARK_MAIN();

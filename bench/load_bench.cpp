@@ -3,17 +3,19 @@
 // the longest gap between ticks of a 5 ms timer meanwhile (how long the window went unpainted),
 // the process's peak memory, and the time of a find keystroke. Each case runs in a process of
 // its own. Then the time from program start to the first painted window, beside a bare Qt
-// window started the same way.
-//   load_bench [GAMEDATA-FOLDER]
+// window and one that shows the editor's three captions, all started the same way.
+//   load_bench [GAMEDATA-FOLDER [--display]]   (--display: the first paints on $DISPLAY)
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "demo/SaveBuilder.h"
 #include "editor/qt/Unit1.h"
 #include "platform/Ansi.h"
+#include "platform/qt/Application.h"
 #include "savefile/SaveImage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,14 +185,33 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     return ok ? 0 : 1;
 }
 
-// In a child: shows the editor's window or a bare one, and reports the first paint through fd.
-int FirstPaintChild(bool editor, int fd, int argc, char** argv) {
-    if (editor)
+enum class Shown { Editor, Bare, Captioned };
+
+// A bare window with the three captions the editor shows at start, in the same font and places:
+// the text, and the Chinese font it needs, cost what no window without text pays.
+std::unique_ptr<QWidget> CaptionedWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->setFont(platform::qt::WindowFont());
+    window->resize(editor::layout::ClientWidth, editor::layout::ClientHeight);
+    using editor::layout::ControlId;
+    for (ControlId id : {ControlId::Label1, ControlId::Label2, ControlId::Label3}) {
+        const auto& spec = editor::layout::Spec(id);
+        auto* label = new QLabel(QString::fromUtf8(spec.Caption), window.get());
+        label->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+    }
+    return window;
+}
+
+// In a child: shows one of the windows, and reports its first paint through fd.
+int FirstPaintChild(Shown shown, int fd, int argc, char** argv) {
+    if (shown == Shown::Editor)
         platform::InitialiseCodePage();
     QApplication application(argc, argv);
     std::unique_ptr<QWidget> window;
-    if (editor)
+    if (shown == Shown::Editor)
         window = std::make_unique<TForm1>(fs::temp_directory_path().string() + "/");
+    else if (shown == Shown::Captioned)
+        window = CaptionedWindow();
     else
         window = std::make_unique<QWidget>();
     struct PaintWatch : QObject {
@@ -211,7 +233,7 @@ int FirstPaintChild(bool editor, int fd, int argc, char** argv) {
 }
 
 // Milliseconds from fork to the child's first paint.
-double TimeToFirstPaint(bool editor, int argc, char** argv) {
+double TimeToFirstPaint(Shown shown, int argc, char** argv) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return -1;
@@ -219,7 +241,7 @@ double TimeToFirstPaint(bool editor, int argc, char** argv) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        ::_exit(FirstPaintChild(editor, pipeFds[1], argc, argv));
+        ::_exit(FirstPaintChild(shown, pipeFds[1], argc, argv));
     }
     ::close(pipeFds[1]);
     char byte;
@@ -235,7 +257,11 @@ double TimeToFirstPaint(bool editor, int argc, char** argv) {
 int main(int argc, char** argv) {
     const fs::path gamedata =
         argc > 1 ? fs::path(argv[1]) : fs::path(bench_support::GameDataFolder());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The first paint is timed on the display given (the screenshot script's Xvfb, say), or
+    // offscreen; the load cases always run offscreen.
+    const bool onDisplay = argc > 2 && std::string(argv[2]) == "--display";
+    if (!onDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int failures = 0;
     for (const char* which : {"real", "20k", "100k"}) {
         if (std::string(which) == "real" && !fs::exists(gamedata / "Modules" / "Large")) {
@@ -250,18 +276,25 @@ int main(int argc, char** argv) {
         failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    // Alternating runs, so that both see the same machine; medians of each.
-    std::vector<double> editorTimes, bareTimes;
-    for (int round = 0; round < 7; ++round) {
-        editorTimes.push_back(TimeToFirstPaint(true, argc, argv));
-        bareTimes.push_back(TimeToFirstPaint(false, argc, argv));
+    // Alternating runs, so that all see the same machine; medians of each.
+    std::map<Shown, std::vector<double>> times;
+    for (int round = 0; round < 9; ++round)
+        for (Shown shown : {Shown::Editor, Shown::Bare, Shown::Captioned})
+            times[shown].push_back(TimeToFirstPaint(shown, argc, argv));
+    std::map<Shown, double> median;
+    for (auto& [shown, runs] : times) {
+        std::sort(runs.begin(), runs.end());
+        median[shown] = runs[runs.size() / 2];
     }
-    std::sort(editorTimes.begin(), editorTimes.end());
-    std::sort(bareTimes.begin(), bareTimes.end());
-    const double editorMs = editorTimes[editorTimes.size() / 2],
-                 bareMs = bareTimes[bareTimes.size() / 2];
-    std::printf("first paint after start: editor %.1f ms, bare Qt window %.1f ms (%.2f x), "
-                "medians of %zu\n",
-                editorMs, bareMs, editorMs / bareMs, editorTimes.size());
+    const double editorMs = median[Shown::Editor];
+    const std::string where =
+        onDisplay ? "on display " + qEnvironmentVariable("DISPLAY").toStdString() : "offscreen";
+    std::printf("first paint after start (%s, medians of %zu):\n", where.c_str(),
+                times[Shown::Editor].size());
+    std::printf("  editor                                 %6.1f ms\n", editorMs);
+    std::printf("  bare Qt window, no text                %6.1f ms (%.2f x)\n", median[Shown::Bare],
+                editorMs / median[Shown::Bare]);
+    std::printf("  captioned bare window, its 3 captions  %6.1f ms (%.2f x)\n",
+                median[Shown::Captioned], editorMs / median[Shown::Captioned]);
     return failures;
 }

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto n = static_cast<int32_t>(size);
     const int32_t anchor = FindAnchorPattern(data, n);
     FUZZ_CHECK(anchor == PlainAnchorSearch(data, n));
+    for (ScanPath path : ScanPaths)
+        FUZZ_CHECK(FindAnchorPatternOn(path, data, n) == anchor);
 
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(data, data + size));

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define EDITOR_HAVE_AVX2_DISPATCH 1
+#define EDITOR_HAVE_VECTOR_DISPATCH 1
 #include <immintrin.h>
 #endif
 #if defined(__SSE2__)
@@ -14,80 +14,234 @@ namespace savefile {
 
 namespace {
 
-#if defined(EDITOR_HAVE_AVX2_DISPATCH)
-// 64 candidate offsets per step; a match needs all three shifted compares to agree. Returns the
-// first match, or the first offset it did not examine.
-__attribute__((target("avx2"))) int32_t ScanAvx2(const uint8_t* bytes, int32_t size, uint8_t p0,
-                                                 uint8_t p1, uint8_t p2, bool& found) {
-    // Kept out of line: its 256-bit values never cross a call boundary.
-    const __m256i v0 = _mm256_set1_epi8(static_cast<char>(p0));
-    const __m256i v1 = _mm256_set1_epi8(static_cast<char>(p1));
-    const __m256i v2 = _mm256_set1_epi8(static_cast<char>(p2));
-#define EDITOR_LOAD(q) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q))
-#define EDITOR_MATCHES(at)                                                                         \
-    _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(EDITOR_LOAD(at), v0),                      \
-                                      _mm256_cmpeq_epi8(EDITOR_LOAD((at) + 1), v1)),               \
-                     _mm256_cmpeq_epi8(EDITOR_LOAD((at) + 2), v2))
-    int32_t p = 0;
-    for (; p + 66 <= size; p += 64) {
-        __m256i a = EDITOR_MATCHES(bytes + p), b = EDITOR_MATCHES(bytes + p + 32);
-        if (_mm256_testz_si256(_mm256_or_si256(a, b), _mm256_or_si256(a, b)))
-            continue;
-        auto maskA = static_cast<uint32_t>(_mm256_movemask_epi8(a));
-        auto maskB = static_cast<uint32_t>(_mm256_movemask_epi8(b));
-        found = true;
-        return maskA != 0 ? p + __builtin_ctz(maskA) : p + 32 + __builtin_ctz(maskB);
-    }
-    found = false;
-    return p;
+struct Pattern {
+    uint8_t P0, P1, P2;
+};
+
+// Where a vector path stopped: at a match, or at the first offset it left to the next path.
+struct Stop {
+    int32_t At;
+    bool Found;
+};
+
+// The offsets before the first 64-byte boundary, one by one, so that every vector load after
+// them is aligned and none spans two cache lines. Stops at a match or at the boundary.
+inline Stop ScanHead(const uint8_t* bytes, int32_t head, Pattern pattern) {
+    for (int32_t p = 0; p < head; ++p)
+        if (bytes[p] == pattern.P0 && bytes[p + 1] == pattern.P1 && bytes[p + 2] == pattern.P2)
+            return {p, true};
+    return {head, false};
 }
-#undef EDITOR_MATCHES
-#undef EDITOR_LOAD
-#endif
 
-} // namespace
+inline int32_t ToBoundary(const uint8_t* bytes) {
+    return static_cast<int32_t>((64 - reinterpret_cast<uintptr_t>(bytes) % 64) % 64);
+}
 
-int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size) {
-    const uint8_t* pattern = bytes + size - AnchorTailDistance;
-    const uint8_t p0 = pattern[0], p1 = pattern[1], p2 = pattern[2];
-    const int32_t last = size - AnchorLength; // last offset a match may start at
-    int32_t p = 0;
-#if defined(EDITOR_HAVE_AVX2_DISPATCH)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
-        bool found = false;
-        p = ScanAvx2(bytes, size, p0, p1, p2, found);
-        if (found)
-            return p;
+#if defined(EDITOR_HAVE_VECTOR_DISPATCH)
+// The 16 bytes after a's last, from its successor b, in front of a's own: GCC 12 takes the
+// intrinsic's unused merge operand for an uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i CarryIn(__m512i b,
+                                                                                  __m512i a) {
+    return _mm512_alignr_epi32(b, a, 4);
+}
+#pragma GCC diagnostic pop
+
+// Each vector is loaded once, at a 64-byte boundary. Shifted by one and by two bytes within the
+// registers, with the next vector's first bytes carried in, it gives each candidate offset its
+// second and third byte; comparing the first and the third bytes first leaves the second to the
+// rare vector with a candidate. Two vectors a step, tested together. Returns a match, or the
+// first offset left unexamined.
+// valignd carries the next vector's first 16 bytes into place; vpalignr then shifts within each
+// 16-byte lane.
+__attribute__((target("avx512f,avx512bw"))) Stop ScanAvx512(const uint8_t* bytes, int32_t size,
+                                                            Pattern pattern) {
+    const int32_t head = ToBoundary(bytes);
+    if (size < head + 192)
+        return {0, false};
+    if (const Stop early = ScanHead(bytes, head, pattern); early.Found)
+        return early;
+    const __m512i v0 = _mm512_set1_epi8(static_cast<char>(pattern.P0));
+    const __m512i v1 = _mm512_set1_epi8(static_cast<char>(pattern.P1));
+    const __m512i v2 = _mm512_set1_epi8(static_cast<char>(pattern.P2));
+    __m512i a = _mm512_load_si512(bytes + head);
+    int32_t p = head + 64;
+    for (; p + 128 <= size; p += 128) {
+        const __m512i b = _mm512_load_si512(bytes + p), c = _mm512_load_si512(bytes + p + 64);
+        const __m512i ta = CarryIn(b, a), tb = CarryIn(c, b);
+        __mmask64 ka = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, v0),
+                                                   _mm512_alignr_epi8(ta, a, 2), v2);
+        __mmask64 kb = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(b, v0),
+                                                   _mm512_alignr_epi8(tb, b, 2), v2);
+        if (!_kortestz_mask64_u8(ka, kb)) {
+            ka = _mm512_mask_cmpeq_epi8_mask(ka, _mm512_alignr_epi8(ta, a, 1), v1);
+            kb = _mm512_mask_cmpeq_epi8_mask(kb, _mm512_alignr_epi8(tb, b, 1), v1);
+            if (!_kortestz_mask64_u8(ka, kb)) {
+                const uint64_t first = _cvtmask64_u64(ka);
+                return first != 0 ? Stop{p - 64 + __builtin_ctzll(first), true}
+                                  : Stop{p + __builtin_ctzll(_cvtmask64_u64(kb)), true};
+            }
+        }
+        a = c;
     }
+    return {p - 64, false};
+}
+
+// As the AVX-512 path, 32 bytes a vector: vperm2i128 and vpalignr make the shifts.
+__attribute__((target("avx2"))) Stop ScanAvx2(const uint8_t* bytes, int32_t size, Pattern pattern) {
+    const int32_t head = ToBoundary(bytes);
+    if (size < head + 192)
+        return {0, false};
+    if (const Stop early = ScanHead(bytes, head, pattern); early.Found)
+        return early;
+    const __m256i v0 = _mm256_set1_epi8(static_cast<char>(pattern.P0));
+    const __m256i v1 = _mm256_set1_epi8(static_cast<char>(pattern.P1));
+    const __m256i v2 = _mm256_set1_epi8(static_cast<char>(pattern.P2));
+    const auto load = [bytes](int32_t at) __attribute__((target("avx2"))) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes + at));
+    };
+    __m256i a = load(head);
+    int32_t p = head + 32;
+    for (; p + 64 <= size; p += 64) {
+        const __m256i b = load(p), c = load(p + 32);
+        const __m256i ta = _mm256_permute2x128_si256(a, b, 0x21),
+                      tb = _mm256_permute2x128_si256(b, c, 0x21);
+        __m256i ha = _mm256_and_si256(_mm256_cmpeq_epi8(a, v0),
+                                      _mm256_cmpeq_epi8(_mm256_alignr_epi8(ta, a, 2), v2));
+        __m256i hb = _mm256_and_si256(_mm256_cmpeq_epi8(b, v0),
+                                      _mm256_cmpeq_epi8(_mm256_alignr_epi8(tb, b, 2), v2));
+        __m256i any = _mm256_or_si256(ha, hb);
+        if (!_mm256_testz_si256(any, any)) {
+            ha = _mm256_and_si256(ha, _mm256_cmpeq_epi8(_mm256_alignr_epi8(ta, a, 1), v1));
+            hb = _mm256_and_si256(hb, _mm256_cmpeq_epi8(_mm256_alignr_epi8(tb, b, 1), v1));
+            any = _mm256_or_si256(ha, hb);
+            if (!_mm256_testz_si256(any, any)) {
+                const auto first = static_cast<uint32_t>(_mm256_movemask_epi8(ha));
+                return first != 0 ? Stop{p - 32 + __builtin_ctz(first), true}
+                                  : Stop{p + __builtin_ctz(
+                                                 static_cast<uint32_t>(_mm256_movemask_epi8(hb))),
+                                         true};
+            }
+        }
+        a = c;
+    }
+    return {p - 32, false};
+}
 #endif
+
 #if defined(__SSE2__)
-    // Sixteen candidate offsets at a time: a match needs all three shifted compares to agree.
-    const __m128i v0 = _mm_set1_epi8(static_cast<char>(p0));
-    const __m128i v1 = _mm_set1_epi8(static_cast<char>(p1));
-    const __m128i v2 = _mm_set1_epi8(static_cast<char>(p2));
+// Sixteen candidate offsets at a time: a match needs all three shifted compares to agree.
+Stop ScanSse2(const uint8_t* bytes, int32_t size, Pattern pattern) {
+    const __m128i v0 = _mm_set1_epi8(static_cast<char>(pattern.P0));
+    const __m128i v1 = _mm_set1_epi8(static_cast<char>(pattern.P1));
+    const __m128i v2 = _mm_set1_epi8(static_cast<char>(pattern.P2));
+    const auto load = [bytes](int32_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    };
+    int32_t p = 0;
     for (; p + 18 <= size; p += 16) {
-        const auto* at = reinterpret_cast<const __m128i*>(bytes + p);
-        __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(at), v0);
-        __m128i b =
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 1)), v1);
-        __m128i c =
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + 2)), v2);
-        int mask = _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), c));
-        if (mask != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        const __m128i all = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(load(p), v0), _mm_cmpeq_epi8(load(p + 1), v1)),
+            _mm_cmpeq_epi8(load(p + 2), v2));
+        if (const int mask = _mm_movemask_epi8(all))
+            return {p + __builtin_ctz(static_cast<unsigned>(mask)), true};
     }
+    return {p, false};
+}
 #endif
-    while (p <= last) {
-        const void* hit = std::memchr(bytes + p, p0, static_cast<size_t>(last - p + 1));
+
+// From `from` on, by memchr for the first pattern byte.
+int32_t ScanScalar(const uint8_t* bytes, int32_t size, Pattern pattern, int32_t from) {
+    const int32_t last = size - AnchorLength; // last offset a match may start at
+    for (int32_t p = from; p <= last; ++p) {
+        const void* hit = std::memchr(bytes + p, pattern.P0, static_cast<size_t>(last - p + 1));
         if (hit == nullptr)
             break;
         p = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - bytes);
-        if (bytes[p + 1] == p1 && bytes[p + 2] == p2)
+        if (bytes[p + 1] == pattern.P1 && bytes[p + 2] == pattern.P2)
             return p;
-        ++p;
     }
-    return last - (AnchorTailDistance - AnchorLength); // the pattern's own place, n - 24
+    return size - AnchorTailDistance; // not reached: the pattern's own place matches
+}
+
+ScanPath Widest() {
+    for (ScanPath path : {ScanPath::Avx512, ScanPath::Avx2, ScanPath::Sse2})
+        if (HasScanPath(path))
+            return path;
+    return ScanPath::Scalar;
+}
+
+} // namespace
+
+const char* ScanPathName(ScanPath path) {
+    switch (path) {
+    case ScanPath::Avx512:
+        return "AVX-512";
+    case ScanPath::Avx2:
+        return "AVX2";
+    case ScanPath::Sse2:
+        return "SSE2";
+    case ScanPath::Scalar:
+        break;
+    }
+    return "scalar";
+}
+
+bool HasScanPath(ScanPath path) {
+    switch (path) {
+#if defined(EDITOR_HAVE_VECTOR_DISPATCH)
+    case ScanPath::Avx512: {
+        static const bool has =
+            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+        return has;
+    }
+    case ScanPath::Avx2: {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
+#endif
+#if defined(__SSE2__)
+    case ScanPath::Sse2:
+        return true;
+#endif
+    case ScanPath::Scalar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t FindAnchorPatternOn(ScanPath path, const uint8_t* bytes, int32_t size) {
+    if (!HasScanPath(path))
+        path = ScanPath::Scalar; // its instructions would end the program
+    const uint8_t* tail = bytes + size - AnchorTailDistance;
+    const Pattern pattern{tail[0], tail[1], tail[2]};
+    Stop stop{0, false};
+    switch (path) {
+#if defined(EDITOR_HAVE_VECTOR_DISPATCH)
+    case ScanPath::Avx512:
+        stop = ScanAvx512(bytes, size, pattern);
+        break;
+    case ScanPath::Avx2:
+        stop = ScanAvx2(bytes, size, pattern);
+        break;
+
+#endif
+#if defined(__SSE2__)
+    case ScanPath::Sse2:
+        stop = ScanSse2(bytes, size, pattern);
+        break;
+#endif
+    default:
+        break;
+    }
+    return stop.Found ? stop.At : ScanScalar(bytes, size, pattern, stop.At);
+}
+
+int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size) {
+    static const ScanPath widest = Widest();
+    return FindAnchorPatternOn(widest, bytes, size);
 }
 
 } // namespace savefile

@@ -7,7 +7,17 @@
 namespace savefile {
 
 // Offset of the first occurrence of the anchor pattern in bytes (size >= 24), by a search over
-// memory rather than one positioned read per offset.
+// memory rather than one positioned read per offset, on the widest vector path the processor has.
 int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size);
+
+// The search's paths, narrowest first. Every path gives the same offset; the tests and the
+// benchmark compare them.
+enum class ScanPath { Scalar, Sse2, Avx2, Avx512 };
+inline constexpr ScanPath ScanPaths[] = {ScanPath::Scalar, ScanPath::Sse2, ScanPath::Avx2,
+                                         ScanPath::Avx512};
+const char* ScanPathName(ScanPath path);
+// Whether this build and this processor have it; a path it lacks searches as the scalar one.
+bool HasScanPath(ScanPath path);
+int32_t FindAnchorPatternOn(ScanPath path, const uint8_t* bytes, int32_t size);
 
 } // namespace savefile

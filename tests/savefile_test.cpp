@@ -200,16 +200,39 @@ TEST_F(anchor, the_file_read_is_identified) {
     EXPECT_FALSE(platform::IsSameUnchangedFile(path, identity));
 }
 
-TEST(anchor_search, equals_the_per_offset_scan) {
-    std::mt19937 random(42);
-    for (int round = 0; round < 3000; ++round) {
-        const int32_t size = 24 + static_cast<int32_t>(random() % 400);
-        const int alphabet = 1 + static_cast<int>(random() % 4);
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        for (auto& b : bytes)
-            b = static_cast<uint8_t>(random() % static_cast<unsigned>(alphabet));
-        ASSERT_EQ(PlainAnchorSearch(bytes.data(), size), FindAnchorPattern(bytes.data(), size))
-            << "round " << round;
+TEST(anchor_search, every_path_equals_the_per_offset_scan) {
+    for (ScanPath path : ScanPaths) {
+        if (!HasScanPath(path)) {
+            std::cout << "no " << ScanPathName(path) << " on this processor: not searched\n";
+            continue;
+        }
+        SCOPED_TRACE(ScanPathName(path));
+        // One match at each offset of an image of each length: at both ends, and across every
+        // vector's end for each width.
+        for (int32_t size = 24; size <= 200; ++size) {
+            for (int32_t at = 0; at <= size - 24; ++at) {
+                if (at > size - 27 && at != size - 24)
+                    continue; // it would overlap the pattern's own place
+                std::vector<uint8_t> bytes(static_cast<size_t>(size), 0x07);
+                for (int32_t place : {at, size - 24})
+                    for (int k = 0; k < 3; ++k)
+                        bytes[static_cast<size_t>(place + k)] = static_cast<uint8_t>(1 + k);
+                ASSERT_EQ(at, FindAnchorPatternOn(path, bytes.data(), size))
+                    << "size " << size << " match at " << at;
+            }
+        }
+        // Few byte values: many partial matches, patterns with equal bytes.
+        std::mt19937 random(42);
+        for (int round = 0; round < 3000; ++round) {
+            const int32_t size = 24 + static_cast<int32_t>(random() % 400);
+            const int alphabet = 1 + static_cast<int>(random() % 4);
+            std::vector<uint8_t> bytes(static_cast<size_t>(size));
+            for (auto& b : bytes)
+                b = static_cast<uint8_t>(random() % static_cast<unsigned>(alphabet));
+            ASSERT_EQ(PlainAnchorSearch(bytes.data(), size),
+                      FindAnchorPatternOn(path, bytes.data(), size))
+                << "round " << round;
+        }
     }
 }
 
