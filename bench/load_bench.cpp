@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,6 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
         fs::temp_directory_path() / ("load-bench-" + which + "-" + std::to_string(::getpid()));
     const fs::path save = LayOut(root, which, gamedata);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::InitialiseCodePage(); // as the program does at start
     QApplication application(argc, argv);
     TForm1 form((root / "").string());
     form.show();
@@ -204,8 +204,6 @@ std::unique_ptr<QWidget> CaptionedWindow() {
 
 // In a child: shows one of the windows, and reports its first paint through fd.
 int FirstPaintChild(Shown shown, int fd, int argc, char** argv) {
-    if (shown == Shown::Editor)
-        platform::InitialiseCodePage();
     QApplication application(argc, argv);
     std::unique_ptr<QWidget> window;
     if (shown == Shown::Editor)
@@ -214,15 +212,19 @@ int FirstPaintChild(Shown shown, int fd, int argc, char** argv) {
         window = CaptionedWindow();
     else
         window = std::make_unique<QWidget>();
+    // The window's own paint comes first, its controls' after it in the same pass: the window is
+    // painted once the event loop turns after that.
     struct PaintWatch : QObject {
         int Fd;
         explicit PaintWatch(int fd) : Fd(fd) {}
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Paint && Fd >= 0) {
-                (void)!::write(Fd, "p", 1);
-                ::close(Fd);
-                Fd = -1;
-                QTimer::singleShot(0, qApp, &QApplication::quit);
+                const int fd = std::exchange(Fd, -1);
+                QTimer::singleShot(0, qApp, [fd] {
+                    (void)!::write(fd, "p", 1);
+                    ::close(fd);
+                    QApplication::quit();
+                });
             }
             return false;
         }

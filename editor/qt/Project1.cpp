@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
     // A write past a file size limit then fails with an error the editor reports, instead of
     // ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    platform::InitialiseCodePage();
     QApplication application(argc, argv);
     application.setApplicationName(platform::qt::DefaultTitle());
     application.setApplicationDisplayName(QString("")); // the title bar reads "Form1" alone

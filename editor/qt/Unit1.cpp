@@ -1,6 +1,7 @@
 #include "editor/qt/Unit1.h"
 
 #include "editor/WindowPlacement.h"
+#include "platform/Ansi.h"
 #include "platform/qt/Application.h"
 
 #include <QCloseEvent>
@@ -68,7 +69,6 @@ QWidget* TForm1::MakeControl(const ControlSpec& spec) {
         auto* box = new FindBox(this);
         box->Controller = &Find;
         box->setFocusPolicy(Qt::ClickFocus);
-        box->setClearButtonEnabled(true);
         connect(box, &QLineEdit::textEdited, this, [this] { Find.TextChanged(); });
         control = box;
         break;
@@ -158,8 +158,15 @@ void TForm1::ApplyDeferredFonts() {
 }
 
 bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::Paint && !FontsApplied)
-        QTimer::singleShot(0, this, &TForm1::ApplyDeferredFonts);
+    if (event->type() == QEvent::Paint && !FirstPaintDone) {
+        FirstPaintDone = true;
+        // What the window does not need to show itself waits for its first paint: the code
+        // page's tables, and the Chinese fonts.
+        QTimer::singleShot(0, this, [this] {
+            platform::InitialiseCodePage();
+            ApplyDeferredFonts();
+        });
+    }
     return QWidget::event(event);
 }
 
@@ -250,6 +257,9 @@ void TForm1::ShowNoMatch(bool noMatch) {
 }
 
 void TForm1::ShowFindBox(bool shown) {
+    // Its icon is loaded with it: not before the box is first shown.
+    if (shown)
+        Edit4->setClearButtonEnabled(true);
     for (QWidget* control : std::initializer_list<QWidget*>{Label5, Edit4}) {
         control->setVisible(shown);
         control->setEnabled(shown);

@@ -99,6 +99,7 @@ class TForm1 : public QWidget, public editor::ListedWindow {
     bool Closing = false;
     bool FramePlaced = false;
     bool FontsApplied = false;
+    bool FirstPaintDone = false;
 };
 
 extern TForm1* Form1;
