@@ -1,5 +1,4 @@
 #include "editor/qt/Unit1.h"
-#include "platform/Ansi.h"
 #include "platform/qt/Application.h"
 
 #include <QApplication>
