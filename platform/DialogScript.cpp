@@ -20,7 +20,7 @@ ShownBox ErrorBox(const std::string& title, const std::string& message) {
 }
 
 ShownBox QuestionBox(const std::string& title, const std::string& question) {
-    return {title, question, BoxIcon::Question, {"Yes", "No"}};
+    return {title, question, BoxIcon::Question, {"Yes", "No"}, 1};
 }
 
 DialogScript::DialogScript() : Previous(Current()) {

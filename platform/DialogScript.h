@@ -15,12 +15,14 @@ struct ShownBox {
     std::string Title, Text;
     BoxIcon Icon = BoxIcon::None;
     std::vector<std::string> Buttons;
+    size_t DefaultButton = 0; // the one Enter presses
 };
 
 // The program's three kinds of box, titled with the application's title.
 ShownBox ConfirmationBox(const std::string& title, const std::string& text); // no icon, "OK"
 ShownBox ErrorBox(const std::string& title, const std::string& message);     // stop icon, full stop
-ShownBox QuestionBox(const std::string& title, const std::string& question); // "Yes", "No"
+// "Yes", "No"; Enter answers No, so that a stray keystroke never says yes.
+ShownBox QuestionBox(const std::string& title, const std::string& question);
 
 // Answers the program's dialogs in advance, so that no test waits on a modal window. While one
 // exists, every dialog function of every toolkit asks it first and shows nothing: the open

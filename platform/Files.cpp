@@ -21,10 +21,19 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
 std::string NameWithSuffix(const std::string& name, const std::string& suffix, size_t limit) {
     if (name.size() + suffix.size() <= limit)
         return name + suffix;
-    size_t cut = limit > suffix.size() ? limit - suffix.size() : 0;
+    // Two names that agree up to the cut would share the result: a digest of the whole name
+    // after the cut keeps them apart (FNV-1a, 32 bits).
+    uint32_t digest = 2166136261u;
+    for (char c : name)
+        digest = (digest ^ static_cast<uint8_t>(c)) * 16777619u;
+    static const char hex[] = "0123456789abcdef";
+    std::string mark = "~";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        mark += hex[digest >> shift & 0xF];
+    size_t cut = limit > suffix.size() + mark.size() ? limit - suffix.size() - mark.size() : 0;
     while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80)
         --cut; // a continuation byte: the character starts further back
-    return name.substr(0, cut) + suffix;
+    return name.substr(0, cut) + mark + suffix;
 }
 
 } // namespace detail

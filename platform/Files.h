@@ -16,13 +16,16 @@ bool IsRegularFile(const std::string& path);
 // True when the path is longer than the system takes, so that it can name no file at all.
 bool IsNameTooLong(const std::string& path);
 
-// Which file was read and its state then: device and inode (or volume and file index), size and
-// modification time. Equal identities mean the same file, unchanged as far as the system tells.
+// Which file was read and its state then: device and inode (or volume and file index), size,
+// modification time and change time. Equal identities mean the same file, unchanged as far as
+// the system tells: a program can put the modification time back after a write, but not the
+// change time, which the system sets at every write and every change of the times.
 struct FileIdentity {
     uint64_t Device = 0;
     uint64_t File = 0;
     int64_t Size = -1;
     int64_t Modified = 0;
+    int64_t Changed = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 

@@ -14,8 +14,8 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);
 // How much a yielding read takes between two yields.
 inline constexpr size_t YieldingReadChunk = 1u << 20;
 
-// name + suffix in at most limit bytes: the name is cut where both do not fit, never inside a
-// UTF-8 character.
+// name + suffix in at most limit bytes: where both do not fit, the name is cut, never inside a
+// UTF-8 character, and "~" and eight hex digits of a digest of the whole name follow the cut.
 std::string NameWithSuffix(const std::string& name, const std::string& suffix, size_t limit);
 
 } // namespace platform::detail

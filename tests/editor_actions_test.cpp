@@ -6,6 +6,9 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace editor;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -308,6 +311,7 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
     // On Windows this sets the read-only attribute, which stops every user.
     fs::permissions(Save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(Game.Path(), fs::perms::all);
+    Window.QuestionAnswers = {true}; // the mode changed since the load: the user goes on
     const auto before = ReadBytes(Save);
     const auto saveAndReport = [&] {
         Actions.Button3Click();
@@ -356,6 +360,21 @@ TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load)
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
     EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save));
     EXPECT_EQ(changed, ReadBytes(Save + ".bak")) << "the changed file is kept as the backup";
+}
+
+TEST_F(editor_actions, save_asks_about_a_rewrite_that_keeps_the_size_and_the_time) {
+    LoadFile(Save);
+    // Later than the load by more than the file system's clock tick, as a game's save is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto loadedTime = fs::last_write_time(Save);
+    const auto newer = demo::MakeDemoSave({{3, 3}});
+    WriteBytes(Save, newer);
+    fs::last_write_time(Save, loadedTime); // as touch -r, cp -p and sync tools do
+    ASSERT_EQ(newer.size(), ReadBytes(Save).size());
+
+    Actions.Button3Click(); // answered No
+    EXPECT_EQ(Lines{ChangedOnDiskQuestion}, Window.Questions);
+    EXPECT_EQ(newer, ReadBytes(Save)) << "the game's save stays";
 }
 
 TEST_F(editor_actions, save_asks_when_another_file_stands_in_its_place) {

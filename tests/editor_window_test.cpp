@@ -182,8 +182,12 @@ TEST_F(qt_window, message_boxes_copy_their_text) {
         platform::qt::MakeBox(platform::QuestionBox(title, editor::ChangedOnDiskQuestion));
     ASSERT_EQ(2, question->buttons().size());
     EXPECT_EQ(QMessageBox::Question, question->icon());
-    EXPECT_EQ("Yes", question->defaultButton()->text().toStdString());
+    EXPECT_EQ("No", question->defaultButton()->text().toStdString()) << "Enter answers No";
     EXPECT_EQ("No", question->escapeButton()->text().toStdString()) << "Esc answers No";
+    question->show();
+    QTest::keyClick(question.get(), Qt::Key_Return);
+    ASSERT_NE(nullptr, question->clickedButton());
+    EXPECT_EQ("No", question->clickedButton()->text().toStdString()) << "Enter answers No";
 }
 
 TEST_F(qt_window, lists_scroll_sideways_over_500_pixels) {

@@ -208,13 +208,37 @@ TEST_F(save_faults, every_name_the_file_system_takes_can_be_saved) {
         image.Assign(std::vector<uint8_t>(New));
         ASSERT_NO_THROW(SaveImageToFile(image, path)) << length;
         EXPECT_EQ(New, ReadBytes(path)) << length;
-        const std::string backup = length <= 251 ? name + ".bak" : name.substr(0, 251) + ".bak";
-        EXPECT_EQ(dir / backup, platform::BackupPath(path)) << length;
+        const std::string backupPath = platform::BackupPath(path);
+        const std::string backup = backupPath.substr(backupPath.find_last_of("/\\") + 1);
+        if (length <= 251) {
+            EXPECT_EQ(name + ".bak", backup) << length;
+        } else {
+            EXPECT_EQ(255u, backup.size()) << length;
+            EXPECT_EQ(name.substr(0, 242) + "~", backup.substr(0, 243)) << length;
+            EXPECT_EQ(".bak", backup.substr(251)) << length;
+        }
         EXPECT_EQ(Old, ReadBytes(dir / backup)) << length;
         EXPECT_EQ((std::vector<std::string>{std::min(name, backup), std::max(name, backup)}),
                   FilesIn(dir.Path()))
             << length;
     }
+}
+
+TEST_F(save_faults, saves_whose_names_agree_up_to_the_cut_keep_backups_of_their_own) {
+    TempDir dir;
+    const std::string stem(248, 'n');
+    const std::string first = dir / (stem + "1.sav"), second = dir / (stem + "2.sav");
+    ASSERT_NE(platform::BackupPath(first), platform::BackupPath(second));
+    WriteBytes(first, Old);
+    WriteBytes(second, New);
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    SaveImageToFile(image, first);
+    image.Assign(std::vector<uint8_t>(Old));
+    SaveImageToFile(image, second);
+    EXPECT_EQ(Old, ReadBytes(platform::BackupPath(first)));
+    EXPECT_EQ(New, ReadBytes(platform::BackupPath(second)));
+    EXPECT_EQ(4u, FilesIn(dir.Path()).size());
 }
 
 TEST_F(save_faults, the_saves_group_is_kept_for_a_member_of_it) {

@@ -266,7 +266,10 @@ BOOL CALLBACK AnswerSystemDialog(HWND window, LPARAM) {
     box.Title = WindowText(window);
     EnumChildWindows(window, &ReadBoxControl, reinterpret_cast<LPARAM>(&box));
     SystemBoxes.push_back(box);
-    PostMessageW(window, WM_COMMAND, GetDlgItem(window, IDNO) != nullptr ? IDNO : IDOK, 0);
+    // Enter: the default button.
+    const LRESULT defaultId = SendMessageW(window, DM_GETDEFID, 0, 0);
+    PostMessageW(window, WM_COMMAND, HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDOK,
+                 0);
     ShowWindow(window, SW_HIDE); // seen once
     return TRUE;
 }
@@ -343,7 +346,7 @@ TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {
     Script.reset(); // the system shows the boxes
     ShowSystemDialogs();
     Form().ShowError("Stream read error");
-    EXPECT_FALSE(Form().AskYesNo(editor::ChangedOnDiskQuestion)) << "answered No";
+    EXPECT_FALSE(Form().AskYesNo(editor::ChangedOnDiskQuestion)) << "Enter answers No";
     Form().ShowMessage(editor::SavedMessage);
     ASSERT_EQ(3u, SystemBoxes.size());
     EXPECT_EQ("Stream read error.", SystemBoxes[0].Text);

@@ -64,7 +64,7 @@ std::unique_ptr<QMessageBox> MakeBox(const platform::ShownBox& shown) {
                           : text == "No" ? QMessageBox::NoRole
                                          : QMessageBox::AcceptRole;
         QPushButton* button = box->addButton(FromUtf8(text), role);
-        if (box->buttons().size() == 1)
+        if (static_cast<size_t>(box->buttons().size()) == shown.DefaultButton + 1)
             box->setDefaultButton(button);
         box->setEscapeButton(button);
     }

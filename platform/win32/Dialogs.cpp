@@ -14,7 +14,9 @@ BoxAnswer ShowBox(HWND owner, const ShownBox& box) {
     const UINT icon = box.Icon == BoxIcon::Stop       ? MB_ICONSTOP
                       : box.Icon == BoxIcon::Question ? MB_ICONQUESTION
                                                       : 0;
-    const UINT buttons = box.Buttons.size() == 2 ? MB_YESNO | MB_DEFBUTTON1 : MB_OK;
+    const UINT buttons = box.Buttons.size() != 2  ? MB_OK
+                         : box.DefaultButton == 1 ? MB_YESNO | MB_DEFBUTTON2
+                                                  : MB_YESNO | MB_DEFBUTTON1;
     // Task-modal without an owner: it still holds every window of the program until answered.
     const UINT modality = owner == nullptr ? MB_TASKMODAL : 0;
     const int answer = MessageBoxW(owner, Wide(box.Text).c_str(), Wide(box.Title).c_str(),

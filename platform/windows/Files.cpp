@@ -72,12 +72,20 @@ bool WriteAll(HANDLE file, const uint8_t* data, size_t size) {
     return true;
 }
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+// False when the system cannot tell.
+bool IdentityOf(HANDLE file, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    if (!GetFileInformationByHandle(file, &info) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times))
+        return false;
     const auto join = [](DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; };
-    return {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
-            static_cast<int64_t>(join(info.nFileSizeHigh, info.nFileSizeLow)),
-            static_cast<int64_t>(
-                join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
+    identity = {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+                static_cast<int64_t>(join(info.nFileSizeHigh, info.nFileSizeLow)),
+                static_cast<int64_t>(
+                    join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+                times.ChangeTime.QuadPart};
+    return true;
 }
 
 // The system refuses a folder where a file is wanted as "access denied": say what it is instead.
@@ -215,9 +223,8 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
     std::vector<uint8_t> bytes = detail::FileBuffer(path, size);
     ReadAll(file, bytes);
     stream.Assign(std::move(bytes));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (identity != nullptr && GetFileInformationByHandle(file.Value, &info))
-        *identity = IdentityOf(info);
+    if (identity != nullptr)
+        IdentityOf(file.Value, *identity);
 }
 
 bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
@@ -231,10 +238,10 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
     Handle file(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file.Valid() || !GetFileInformationByHandle(file.Value, &info))
+    FileIdentity now;
+    if (!file.Valid() || !IdentityOf(file.Value, now))
         throw EFCreateError(path, WindowsErrorText(GetLastError()));
-    return IdentityOf(info) == loaded;
+    return now == loaded;
 }
 
 std::string BackupPath(const std::string& path) {
