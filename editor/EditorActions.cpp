@@ -138,9 +138,13 @@ void EditorActions::Modify() {
 void EditorActions::Save() {
     // The game may have saved again since the load, or another file may stand in its place: the
     // loaded image would replace it unseen. Asked before anything changes, so No leaves all as is.
-    if (!platform::IsSameUnchangedFile(State.SavePath, State.LoadedFile) &&
-        !Window.AskYesNo(ChangedOnDiskQuestion))
-        return;
+    if (!platform::IsSameUnchangedFile(State.SavePath, State.LoadedFile)) {
+        const std::string link =
+            State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
+        if (!Window.AskYesNo(link.empty() ? std::string(ChangedOnDiskQuestion)
+                                          : ReplacedByLinkQuestion(link)))
+            return;
+    }
     Window.SetButtonEnabled(ButtonId::Modify, false);
     Window.SetButtonEnabled(ButtonId::Save, false);
     Done.clear(); // the edits now belong to the file, or to a save that failed

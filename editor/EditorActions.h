@@ -17,6 +17,11 @@ inline constexpr const char* SavedMessage = "ok保存成功,请关闭修改器�
 inline constexpr const char* LoadedTipPrefix = "载入时：";
 inline constexpr const char* ChangedOnDiskQuestion =
     "存档文件在载入后已被改动。仍要用载入时的内容覆盖它吗？（原文件会保留为 .bak）";
+// The save's name, a file at the load, is a symbolic link now: Yes writes where it points.
+inline std::string ReplacedByLinkQuestion(const std::string& target) {
+    return "存档文件在载入后已被换成一个链接，指向 \"" + target +
+           "\"。仍要把载入时的内容写到链接所指的文件吗？（该文件会保留为 .bak）";
+}
 
 // The program's own refusals, shown by the same error display as the platform's.
 class EEditorError : public platform::Exception {

@@ -26,8 +26,12 @@ struct FileIdentity {
     int64_t Size = -1;
     int64_t Modified = 0;
     int64_t Changed = 0;
+    bool Link = false; // the name was a symbolic link to the file
     bool operator==(const FileIdentity&) const = default;
 };
+
+// Where path points when it is a symbolic link (as the link holds it); empty when it is none.
+std::string LinkTarget(const std::string& path);
 
 // Reads a whole regular file, opened read-only. Raises EFOpenError when it cannot be opened
 // (or is not a regular file, or is 2 GiB or larger), EOutOfMemory when it cannot be held,

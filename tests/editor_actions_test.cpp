@@ -388,7 +388,7 @@ TEST_F(editor_actions, save_asks_when_another_file_stands_in_its_place) {
     fs::remove(Save);
     fs::create_symlink(other, Save);
     Actions.Button3Click(); // answered No
-    EXPECT_EQ(1u, Window.Questions.size());
+    EXPECT_EQ(Lines{ReplacedByLinkQuestion(other)}, Window.Questions) << "the link is named";
     EXPECT_EQ(otherBytes, ReadBytes(other)) << "the file the new link names is untouched";
 #endif
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <thread>
 #if defined(_WIN32)
@@ -178,12 +179,44 @@ TEST_F(save_faults, folder_removed_between_load_and_save) {
 TEST_F(save_faults, a_failed_save_keeps_the_older_backup) {
     const std::vector<uint8_t> older(100, 0x42);
     WriteBytes(Path + ".bak", older);
-    fs::create_directory(Path + ".editor-new"); // the new file cannot take its staging name
+#if defined(_WIN32)
+    fs::permissions(Path, fs::perms::owner_read); // the read-only attribute: no write at all
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(New));
     EXPECT_THROW(SaveImageToFile(image, Path), platform::EFCreateError);
+    fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add);
+#else
+    // The new file cannot be written in full.
+    const std::string message = SaveInChild(Path, New, false, 1000);
+    EXPECT_EQ("Stream write error", message);
+#endif
     EXPECT_EQ(Old, ReadBytes(Path));
     EXPECT_EQ(older, ReadBytes(Path + ".bak")) << "nothing was saved, so the backup stays";
+    EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
+}
+
+TEST_F(save_faults, nothing_at_a_staging_name_blocks_a_save_and_old_leftovers_go) {
+    // What stands where the editor stages: folders and a link at the names it used to take, and
+    // a leftover of its own from a save killed at the wrong moment.
+    fs::create_directory(Path + ".editor-new");
+    fs::create_directory(Path + ".editor-bak");
+    fs::create_directory(Path + ".editor-new-folder"); // the pattern's length, not a file
+    WriteBytes(Path + ".editor-bak-Ab12Cd", std::vector<uint8_t>(10, 1));
+#if !defined(_WIN32)
+    fs::create_symlink("elsewhere", Path + ".editor-new-ln1234");
+#endif
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    ASSERT_NO_THROW(SaveImageToFile(image, Path));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+    std::vector<std::string> expected{"sg00.sav", "sg00.sav.bak", "sg00.sav.editor-bak",
+                                      "sg00.sav.editor-new", "sg00.sav.editor-new-folder"};
+#if !defined(_WIN32)
+    expected.push_back("sg00.sav.editor-new-ln1234");
+#endif
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, FilesIn(Dir.Path())) << "only the editor's own leftover is gone";
 }
 
 TEST_F(save_faults, a_backup_that_is_a_folder_is_named_in_the_error) {
@@ -239,6 +272,65 @@ TEST_F(save_faults, saves_whose_names_agree_up_to_the_cut_keep_backups_of_their_
     EXPECT_EQ(Old, ReadBytes(platform::BackupPath(first)));
     EXPECT_EQ(New, ReadBytes(platform::BackupPath(second)));
     EXPECT_EQ(4u, FilesIn(dir.Path()).size());
+}
+
+TEST_F(save_faults, a_save_whose_path_is_near_the_systems_limit_is_saved) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "the path limit of 4,096 bytes is POSIX's";
+#else
+    // A path of 4,090 bytes: it loads, and the names beside it are longer than PATH_MAX.
+    std::string folder = Dir.Path().string();
+    while (folder.size() + 1 + 200 + 1 + 8 < 4090)
+        folder += "/" + std::string(200, 'd');
+    folder += "/" + std::string(4090 - folder.size() - 1 - 8 - 1, 'e');
+    const std::string path = folder + "/sg00.sav";
+    ASSERT_EQ(4090u, path.size());
+    fs::create_directories(folder);
+    WriteBytes(path, Old);
+    platform::TMemoryStream image;
+    platform::ReadWholeFile(path, image, nullptr);
+    ASSERT_EQ(Old, std::vector<uint8_t>(image.Data(), image.Data() + image.Size()));
+    image.Assign(std::vector<uint8_t>(New));
+    ASSERT_NO_THROW(SaveImageToFile(image, path));
+    platform::ReadWholeFile(path, image, nullptr);
+    EXPECT_EQ(New, std::vector<uint8_t>(image.Data(), image.Data() + image.Size()));
+    platform::ReadWholeFile(path + ".bak", image, nullptr);
+    EXPECT_EQ(Old, std::vector<uint8_t>(image.Data(), image.Data() + image.Size()));
+#endif
+}
+
+TEST_F(save_faults, a_sticky_shared_folder_is_left_with_nothing_its_user_cannot_remove) {
+#if defined(_WIN32)
+    GTEST_SKIP() << testing_support::PosixOnly << "sticky folders and owners are POSIX";
+#else
+    // Another user's save, writable by a group the editor's user is a member of, in a folder
+    // where only a file's owner may remove it.
+    constexpr unsigned owner = 65533, group = 65532;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the save to another user";
+    ASSERT_EQ(0, ::chmod(Dir.Path().c_str(), 01777));
+    ASSERT_EQ(0, ::chown(Path.c_str(), owner, group));
+    ASSERT_EQ(0, ::chmod(Path.c_str(), 0664));
+    std::vector<std::string> results;
+    for (int save = 0; save < 2; ++save) {
+        const std::string message = SaveInChild(Path, New, true, RLIM_INFINITY, {group});
+        if (message == testing_support::SkipMarker)
+            GTEST_SKIP() << message;
+        results.push_back(message);
+        std::vector<std::string> left = FilesIn(Dir.Path());
+        std::erase(left, "sg00.sav.bak"); // the editor's user's own copy
+        EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, left) << "save " << save;
+        EXPECT_EQ(Old, ReadBytes(Path)) << "save " << save;
+    }
+    // The folder lets none but the owner replace the save: refused, and named, each time alike.
+    EXPECT_EQ("Cannot create file \"" + Path + "\". " + std::string(std::strerror(EPERM)),
+              results[0]);
+    EXPECT_EQ(results[0], results[1]) << "a later save works as the first";
+    struct stat backup {};
+    ASSERT_EQ(0, ::stat((Path + ".bak").c_str(), &backup));
+    EXPECT_EQ(testing_support::NobodyId, backup.st_uid) << "a copy, which its user may remove";
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+#endif
 }
 
 TEST_F(save_faults, the_saves_group_is_kept_for_a_member_of_it) {
@@ -349,7 +441,9 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
         std::erase(files, "sg00.sav.bak");
         // Killed between naming the new file (or the new backup) and renaming it: removed by the
         // next save.
-        if (std::erase(files, "sg00.sav.editor-new") + std::erase(files, "sg00.sav.editor-bak") > 0)
+        if (std::erase_if(files, [](const std::string& name) {
+                return name.rfind("sg00.sav.editor-", 0) == 0;
+            }) > 0)
             ++staged;
         EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, files) << "round " << round;
     }

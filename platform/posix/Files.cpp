@@ -10,7 +10,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -109,34 +112,83 @@ std::string ResolveLinks(const std::string& path) {
     return path;
 }
 
-size_t NameLimit(const std::string& folder) {
-    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    return limit > 0 ? static_cast<size_t>(limit) : 255;
-}
-
-// The names a save at target uses besides its own, each fitting the folder's name limit.
+// The names a save uses besides its own, each fitting the folder's name limit. The staging names
+// are new at each use: Prefix + six random characters.
 struct SaveNames {
-    std::string Folder, Staged, BackupStaged, Backup, Template;
-    explicit SaveNames(const std::string& target) : Folder(ParentFolder(target)) {
-        const std::string name = NameOf(target);
-        const size_t limit = NameLimit(Folder);
-        Staged = InFolder(Folder, detail::NameWithSuffix(name, ".editor-new", limit));
-        BackupStaged = InFolder(Folder, detail::NameWithSuffix(name, ".editor-bak", limit));
-        Backup = InFolder(Folder, detail::NameWithSuffix(name, ".bak", limit));
-        Template = InFolder(Folder, detail::NameWithSuffix(name, ".editor-XXXXXX", limit));
+    std::string Folder, Name, Backup, StagedPrefix, BackupPrefix;
+    SaveNames(const std::string& target, size_t limit)
+        : Folder(ParentFolder(target)), Name(NameOf(target)),
+          Backup(detail::NameWithSuffix(Name, ".bak", limit)),
+          StagedPrefix(Prefix(Name, ".editor-new-", limit)),
+          BackupPrefix(Prefix(Name, ".editor-bak-", limit)) {}
+    static std::string Prefix(const std::string& name, const std::string& suffix, size_t limit) {
+        std::string prefix = detail::NameWithSuffix(name, suffix + "XXXXXX", limit);
+        prefix.resize(prefix.size() - 6);
+        return prefix;
     }
 };
 
-// A file in folder that has no name until it is complete: a process killed while writing it
-// leaves nothing behind. Falls back to a named temporary where the file system has no such files.
+constexpr int RandomLength = 6;
+
+std::string RandomName(const std::string& prefix) {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = prefix;
+    for (int i = 0; i < RandomLength; ++i)
+        name += letters[random() % (sizeof letters - 1)];
+    return name;
+}
+
+// Tries names from prefix until `make` takes one that was free; false on any other failure,
+// with errno set.
+template <typename Make> bool WithNewName(const std::string& prefix, std::string& name, Make make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = RandomName(prefix);
+        if (make(name))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// The folder of a save, for work relative to it, so that no name passes PATH_MAX: opened one
+// component at a time where its own path is that long.
+int OpenFolder(const std::string& folder) {
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    if (folder.size() < PATH_MAX)
+        return ::open(folder.c_str(), flags);
+    int at = ::open(folder[0] == '/' ? "/" : ".", flags);
+    for (size_t start = folder[0] == '/' ? 1 : 0; at >= 0 && start < folder.size();) {
+        size_t end = folder.find('/', start);
+        if (end == std::string::npos)
+            end = folder.size();
+        if (end > start) {
+            const int next = ::openat(at, folder.substr(start, end - start).c_str(), flags);
+            ::close(at);
+            at = next;
+        }
+        start = end + 1;
+    }
+    return at;
+}
+
+size_t NameLimit(int folder) {
+    const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+// A file in the folder that has no name until it is complete: a process killed while writing it
+// leaves nothing behind. Where the file system has no such files, it is created under a new
+// staging name at once.
 struct NewFile {
     int Fd = -1;
-    std::string TempName; // set only once it has a name
+    std::string Name; // set once it has a name in the folder
 };
 
-NewFile CreateNewFile(const std::string& folder, const std::string& fallbackTemplate, mode_t mode) {
+NewFile CreateNewFile(int folder, const std::string& prefix, mode_t mode) {
 #if defined(O_TMPFILE)
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
         ::fchmod(fd, mode); // exactly the old save's mode, whatever the umask
         return {fd, {}};
@@ -144,41 +196,64 @@ NewFile CreateNewFile(const std::string& folder, const std::string& fallbackTemp
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return {-1, {}};
 #endif
-    std::string name = fallbackTemplate;
-    int staged = ::mkstemp(name.data());
-    if (staged < 0)
+    NewFile file;
+    WithNewName(prefix, file.Name, [&](const std::string& name) {
+        file.Fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        return file.Fd >= 0;
+    });
+    if (file.Fd < 0)
         return {-1, {}};
-    ::fchmod(staged, mode);
-    return {staged, name};
+    ::fchmod(file.Fd, mode);
+    return file;
 }
 
-// Gives a complete new file the name `name`, which must not exist.
-bool NameNewFile(NewFile& file, const std::string& name) {
-    if (!file.TempName.empty()) {
-        if (::rename(file.TempName.c_str(), name.c_str()) != 0)
-            return false;
-    } else {
-        const std::string self = "/proc/self/fd/" + std::to_string(file.Fd);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            return false;
-    }
-    file.TempName = name;
-    return true;
+// Gives a complete new file a new staging name from prefix.
+bool NameNewFile(NewFile& file, int folder, const std::string& prefix) {
+    if (!file.Name.empty())
+        return true; // named at its creation
+    const std::string self = "/proc/self/fd/" + std::to_string(file.Fd);
+    return WithNewName(prefix, file.Name, [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
 }
 
-void Discard(NewFile& file) {
+void Discard(NewFile& file, int folder) {
     if (file.Fd >= 0)
         ::close(file.Fd);
     file.Fd = -1;
-    if (!file.TempName.empty())
-        ::unlink(file.TempName.c_str());
+    if (!file.Name.empty())
+        ::unlinkat(folder, file.Name.c_str(), 0);
+    file.Name.clear();
 }
 
-// A leftover of a save that was killed between naming a file and renaming it.
-void RemoveLeftover(const std::string& name) {
-    struct stat leftover {};
-    if (::lstat(name.c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode))
-        ::unlink(name.c_str());
+// The editor's own leftovers of a save that was killed between naming a file and renaming it:
+// regular files of this user whose names follow one of the staging patterns. A stranger's file,
+// a folder or a link that happens to match stays.
+void RemoveLeftovers(int folder, const SaveNames& names) {
+    const int listed = ::dup(folder);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (entries == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    std::vector<std::string> leftovers;
+    for (const dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
+        const std::string name = entry->d_name;
+        for (const std::string* prefix : {&names.StagedPrefix, &names.BackupPrefix})
+            if (name.size() == prefix->size() + RandomLength && name.rfind(*prefix, 0) == 0)
+                leftovers.push_back(name);
+    }
+    ::closedir(entries);
+    // The fixed staging names of earlier versions.
+    for (const char* suffix : {".editor-new", ".editor-bak"})
+        leftovers.push_back(names.Name + suffix);
+    for (const std::string& name : leftovers) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlinkat(folder, name.c_str(), 0);
+    }
 }
 
 // The new file keeps the old save's owner where the system allows it, else at least its group
@@ -191,36 +266,71 @@ void KeepOwnership(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777); // an owner change may have cleared set-id bits
 }
 
-// A copy of the previous file under `staged`, where the file system has no hard links.
-bool CopyTo(const std::string& target, const SaveNames& names) {
+// A copy of the previous file under a new staging name: where the file system has no hard
+// links, or where a link would belong to the save's owner in a folder that lets only a file's
+// owner remove it.
+bool CopyTo(int folder, const SaveNames& names, std::string& staged) {
     std::vector<uint8_t> old;
     try {
-        old = ReadWholeFile(target);
+        FileHandle file(::openat(folder, names.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        struct stat info {};
+        if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0)
+            return false;
+        old = detail::FileBuffer(names.Name, info.st_size);
+        ReadAll(file.Fd, old);
     } catch (const Exception&) {
+        errno = EIO;
         return false;
     }
-    NewFile copy = CreateNewFile(names.Folder, names.Template, 0600);
+    NewFile copy = CreateNewFile(folder, names.BackupPrefix, 0600);
     if (copy.Fd < 0)
         return false;
     if (WriteAll(copy.Fd, old.data(), old.size()) && ::fsync(copy.Fd) == 0 &&
-        NameNewFile(copy, names.BackupStaged)) {
+        NameNewFile(copy, folder, names.BackupPrefix)) {
         ::close(copy.Fd);
+        staged = copy.Name;
         return true;
     }
-    Discard(copy);
+    const int error = errno;
+    Discard(copy, folder);
+    errno = error;
     return false;
 }
 
 // Replaces the backup with the previous file in one rename, so that a failure at any point
 // leaves the older backup as it was. Returns 0, or the errno of the failure.
-int KeepBackup(const std::string& target, const SaveNames& names) {
-    if (::link(target.c_str(), names.BackupStaged.c_str()) != 0 && !CopyTo(target, names))
+int KeepBackup(int folder, const SaveNames& names, const struct stat& old, bool ownersOnly) {
+    std::string staged;
+    const bool linked =
+        !(ownersOnly && old.st_uid != ::geteuid()) &&
+        WithNewName(names.BackupPrefix, staged, [&](const std::string& name) {
+            return ::linkat(folder, names.Name.c_str(), folder, name.c_str(), 0) == 0;
+        });
+    if (!linked && !CopyTo(folder, names, staged))
         return errno != 0 ? errno : EIO;
-    const int error = ::rename(names.BackupStaged.c_str(), names.Backup.c_str()) == 0 ? 0 : errno;
+    const int error =
+        ::renameat(folder, staged.c_str(), folder, names.Backup.c_str()) == 0 ? 0 : errno;
     // Gone after a rename, except where the backup already was this very file: a rename between
     // two names of one file changes nothing.
-    ::unlink(names.BackupStaged.c_str());
+    ::unlinkat(folder, staged.c_str(), 0);
     return error;
+}
+
+// The bytes the new file holds, read back through its own descriptor: a file system that takes a
+// write and keeps other bytes fails the save here, before the old save is touched.
+bool ReadsBackAs(int fd, const uint8_t* data, size_t size) {
+    std::vector<uint8_t> back(std::min<size_t>(size, 1u << 20));
+    for (size_t done = 0; done < size;) {
+        const size_t want = std::min(back.size(), size - done);
+        const ssize_t got = ::pread(fd, back.data(), want, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || std::memcmp(back.data(), data + done, static_cast<size_t>(got)) != 0)
+            return false;
+        done += static_cast<size_t>(got);
+    }
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) == size;
 }
 
 } // namespace
@@ -268,6 +378,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     return bytes;
 }
 
+bool IsLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
     struct stat info {};
     FileHandle file = OpenForReading(path, info);
@@ -275,8 +390,19 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
     std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
     ReadAll(file.Fd, bytes);
     stream.Assign(std::move(bytes));
-    if (identity != nullptr)
+    if (identity != nullptr) {
         *identity = IdentityOf(info);
+        identity->Link = IsLink(path);
+    }
+}
+
+std::string LinkTarget(const std::string& path) {
+    if (!IsLink(path))
+        return {};
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    target.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return target;
 }
 
 bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
@@ -286,64 +412,77 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
     if (!S_ISREG(info.st_mode))
         throw EFCreateError(path, S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR)
                                                         : "Not a regular file.");
-    return IdentityOf(info) == loaded;
+    FileIdentity now = IdentityOf(info);
+    now.Link = IsLink(path);
+    return now == loaded;
 }
 
 std::string BackupPath(const std::string& path) {
-    return SaveNames(ResolveLinks(path)).Backup;
+    const std::string target = ResolveLinks(path);
+    FileHandle folder(OpenFolder(ParentFolder(target)));
+    const size_t limit = folder.Fd >= 0 ? NameLimit(folder.Fd) : 255;
+    return InFolder(ParentFolder(target), SaveNames(target, limit).Backup);
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
     const std::string target = ResolveLinks(path);
-    const SaveNames names(target);
-    RemoveLeftover(names.Staged);
-    RemoveLeftover(names.BackupStaged);
+    FileHandle folder(OpenFolder(ParentFolder(target)));
+    if (folder.Fd < 0)
+        throw EFCreateError(path, SystemErrorText(errno));
+    const SaveNames names(target, NameLimit(folder.Fd));
+    RemoveLeftovers(folder.Fd, names);
+    struct stat folderInfo {};
+    // In a folder where only a file's owner may remove it, no file of another user's may stay.
+    const bool ownersOnly = ::fstat(folder.Fd, &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX);
 
     // The save itself must be writable: a read-only save is refused even in a writable folder.
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::fstatat(folder.Fd, names.Name.c_str(), &old, 0) == 0;
     if (exists) {
-        FileHandle probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        FileHandle probe(
+            ::openat(folder.Fd, names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (probe.Fd < 0)
             throw EFCreateError(path, SystemErrorText(errno));
     }
 
     NewFile out =
-        CreateNewFile(names.Folder, names.Template, exists ? (old.st_mode & 07777) : 0644);
+        CreateNewFile(folder.Fd, names.StagedPrefix, exists ? (old.st_mode & 07777) : 0644);
     if (out.Fd < 0)
         throw EFCreateError(path, SystemErrorText(errno));
     if (exists)
         KeepOwnership(out.Fd, old);
     if (!WriteAll(out.Fd, data, size) || ::fsync(out.Fd) != 0) {
-        Discard(out);
+        Discard(out, folder.Fd);
         throw EWriteError();
+    }
+    if (!ReadsBackAs(out.Fd, data, size)) {
+        Discard(out, folder.Fd);
+        throw EFCreateError(path, "The new file does not read back as it was written.");
     }
     // Complete and named before the backup changes: a failure up to the rename below leaves the
     // old save and the older backup as they were.
-    if (!NameNewFile(out, names.Staged)) {
+    if (!NameNewFile(out, folder.Fd, names.StagedPrefix)) {
         const int error = errno;
-        Discard(out);
+        Discard(out, folder.Fd);
         throw EFCreateError(path, SystemErrorText(error));
     }
     if (exists) {
-        if (const int error = KeepBackup(target, names); error != 0) {
-            Discard(out);
-            throw EFCreateError(names.Backup, SystemErrorText(error));
+        if (const int error = KeepBackup(folder.Fd, names, old, ownersOnly); error != 0) {
+            Discard(out, folder.Fd);
+            throw EFCreateError(InFolder(names.Folder, names.Backup), SystemErrorText(error));
         }
     }
-    if (::rename(names.Staged.c_str(), target.c_str()) != 0) {
+    if (::renameat(folder.Fd, out.Name.c_str(), folder.Fd, names.Name.c_str()) != 0) {
         const int error = errno;
-        Discard(out);
+        Discard(out, folder.Fd);
         throw EFCreateError(path, SystemErrorText(error));
     }
-    out.TempName.clear();
+    out.Name.clear();
     if (::close(out.Fd) != 0) {
         // Already renamed and flushed: a late close error cannot undo the complete file.
     }
     out.Fd = -1;
-    FileHandle dir(::open(names.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Fd >= 0)
-        ::fsync(dir.Fd);
+    ::fsync(folder.Fd);
 }
 
 } // namespace platform

@@ -8,6 +8,8 @@
 #include "platform/windows/Wide.h"
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 
 #include <windows.h>
 
@@ -140,19 +142,96 @@ std::string FolderPart(const std::string& path) {
 }
 
 // The names a save uses besides its own, each within the name limit, and the system's form of
-// each (the W members).
+// each (the W members). The staging names are new at each use: a prefix and six random
+// characters.
 struct SaveNames {
-    std::string Backup;
-    std::wstring WPath, WStaged, WBackupStaged, WBackup;
+    std::string Folder, Backup;
+    std::wstring WPath, WBackup, WStagedPrefix, WBackupPrefix;
     explicit SaveNames(const std::string& path) {
-        const std::string folder = FolderPart(path), name = path.substr(folder.size());
-        Backup = folder + detail::NameWithSuffix(name, ".bak", NameLimit);
+        Folder = FolderPart(path);
+        const std::string name = path.substr(Folder.size());
+        Backup = Folder + detail::NameWithSuffix(name, ".bak", NameLimit);
         WPath = LongPath(path);
-        WStaged = LongPath(folder + detail::NameWithSuffix(name, ".editor-new", NameLimit));
-        WBackupStaged = LongPath(folder + detail::NameWithSuffix(name, ".editor-bak", NameLimit));
         WBackup = LongPath(Backup);
+        WStagedPrefix = Prefix(name, ".editor-new-");
+        WBackupPrefix = Prefix(name, ".editor-bak-");
+    }
+    std::wstring Prefix(const std::string& name, const std::string& suffix) const {
+        std::string prefix = detail::NameWithSuffix(name, suffix + "XXXXXX", NameLimit);
+        prefix.resize(prefix.size() - 6);
+        std::wstring wide = LongPath(Folder + prefix + "XXXXXX");
+        wide.resize(wide.size() - 6);
+        return wide;
     }
 };
+
+constexpr int RandomLength = 6;
+
+std::wstring RandomName(const std::wstring& prefix) {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring name = prefix;
+    for (int i = 0; i < RandomLength; ++i)
+        name += letters[random() % (std::size(letters) - 1)];
+    return name;
+}
+
+// Tries names from prefix until `make` takes one that was free; false on any other failure,
+// with the last error set.
+template <typename Make>
+bool WithNewName(const std::wstring& prefix, std::wstring& name, Make make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = RandomName(prefix);
+        if (make(name))
+            return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+// The editor's own leftovers of an earlier save that could not remove them (a process killed,
+// or a file the game held open): files whose names follow a staging pattern. Folders and links
+// that happen to match stay.
+void RemoveLeftovers(const SaveNames& names) {
+    for (const std::wstring* prefix : {&names.WStagedPrefix, &names.WBackupPrefix}) {
+        const size_t slash = prefix->find_last_of(L"\\/");
+        const std::wstring folder =
+            slash == std::wstring::npos ? L"" : prefix->substr(0, slash + 1);
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((*prefix + L"??????").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            const std::wstring name = found.cFileName;
+            const bool plainFile = (found.dwFileAttributes &
+                                    (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+            if (plainFile && name.size() == prefix->size() - folder.size() + RandomLength)
+                DeleteFileW((folder + name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+}
+
+// What the new file holds, read back through its own handle: a file system that takes a write
+// and keeps other bytes fails the save here, before the old save is touched.
+bool ReadsBackAs(HANDLE file, const uint8_t* data, size_t size) {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+        return false;
+    std::vector<uint8_t> back(std::min<size_t>(size, 1u << 20));
+    for (size_t done = 0; done < size;) {
+        const DWORD want = static_cast<DWORD>(std::min(back.size(), size - done));
+        DWORD got = 0;
+        if (!ReadFile(file, back.data(), want, &got, nullptr) || got == 0 ||
+            std::memcmp(back.data(), data + done, got) != 0)
+            return false;
+        done += got;
+    }
+    LARGE_INTEGER length{};
+    return GetFileSizeEx(file, &length) && static_cast<uint64_t>(length.QuadPart) == size;
+}
 
 } // namespace
 
@@ -216,6 +295,30 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     return bytes;
 }
 
+// A symbolic link or another reparse point stands at the name.
+bool IsLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::string LinkTarget(const std::string& path) {
+    if (!IsLink(path))
+        return {};
+    Handle file(CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    wchar_t target[LongPathLimit + 1] = {};
+    const DWORD length = file.Valid() ? GetFinalPathNameByHandleW(file.Value, target, LongPathLimit,
+                                                                  FILE_NAME_NORMALIZED)
+                                      : 0;
+    if (length == 0 || length > LongPathLimit)
+        return {};
+    std::wstring shown(target, length);
+    if (shown.rfind(L"\\\\?\\", 0) == 0)
+        shown.erase(0, 4);
+    return win32::Utf8(shown);
+}
+
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
     const Handle file = OpenForReading(path);
     const int64_t size = SizeOf(file, path);
@@ -223,8 +326,8 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
     std::vector<uint8_t> bytes = detail::FileBuffer(path, size);
     ReadAll(file, bytes);
     stream.Assign(std::move(bytes));
-    if (identity != nullptr)
-        IdentityOf(file.Value, *identity);
+    if (identity != nullptr && IdentityOf(file.Value, *identity))
+        identity->Link = IsLink(path);
 }
 
 bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
@@ -241,6 +344,7 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
     FileIdentity now;
     if (!file.Valid() || !IdentityOf(file.Value, now))
         throw EFCreateError(path, WindowsErrorText(GetLastError()));
+    now.Link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     return now == loaded;
 }
 
@@ -262,36 +366,55 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
         if (!probe.Valid())
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
     }
+    RemoveLeftovers(names);
+    std::wstring staged;
     {
-        Handle out(CreateFileW(names.WStaged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out.Valid())
+        Handle out(INVALID_HANDLE_VALUE);
+        if (!WithNewName(names.WStagedPrefix, staged, [&](const std::wstring& name) {
+                out.Value = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                return out.Valid();
+            }))
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
         if (!WriteAll(out.Value, data, size) || !FlushFileBuffers(out.Value)) {
             CloseHandle(out.Value);
             out.Value = INVALID_HANDLE_VALUE;
-            DeleteFileW(names.WStaged.c_str());
+            DeleteFileW(staged.c_str());
             throw EWriteError();
+        }
+        if (!ReadsBackAs(out.Value, data, size)) {
+            CloseHandle(out.Value);
+            out.Value = INVALID_HANDLE_VALUE;
+            DeleteFileW(staged.c_str());
+            throw EFCreateError(path, "The new file does not read back as it was written.");
         }
     }
     if (exists) {
         // The backup is replaced in one move once the new file is complete, so that a failure
         // leaves the older backup as it was.
-        DeleteFileW(names.WBackupStaged.c_str());
-        if ((!CreateHardLinkW(names.WBackupStaged.c_str(), names.WPath.c_str(), nullptr) &&
-             !CopyFileW(names.WPath.c_str(), names.WBackupStaged.c_str(), FALSE)) ||
-            !MoveFileExW(names.WBackupStaged.c_str(), names.WBackup.c_str(),
+        std::wstring backupStaged;
+        if (!WithNewName(names.WBackupPrefix, backupStaged, [&](const std::wstring& name) {
+                return CreateHardLinkW(name.c_str(), names.WPath.c_str(), nullptr) ||
+                       (GetLastError() != ERROR_ALREADY_EXISTS &&
+                        CopyFileW(names.WPath.c_str(), name.c_str(), TRUE));
+            })) {
+            // The save itself could not be linked or read: the game may hold it.
+            const DWORD error = GetLastError();
+            DeleteFileW(staged.c_str());
+            throw EFCreateError(path, WindowsErrorText(error));
+        }
+        if (!MoveFileExW(backupStaged.c_str(), names.WBackup.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             const DWORD error = NamingTheFolder(names.WBackup, GetLastError());
-            DeleteFileW(names.WBackupStaged.c_str());
-            DeleteFileW(names.WStaged.c_str());
+            DeleteFileW(backupStaged.c_str());
+            DeleteFileW(staged.c_str());
             throw EFCreateError(names.Backup, WindowsErrorText(error));
         }
     }
-    if (!MoveFileExW(names.WStaged.c_str(), names.WPath.c_str(),
+    if (!MoveFileExW(staged.c_str(), names.WPath.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
-        DeleteFileW(names.WStaged.c_str());
+        DeleteFileW(staged.c_str());
         throw EFCreateError(path, WindowsErrorText(error));
     }
 }
