@@ -320,6 +320,30 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
     }
 }
 
+TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
+    Load(Save);
+    ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+    for (const auto& control : editor::layout::Controls) {
+        HFONT font =
+            reinterpret_cast<HFONT>(SendMessageW(Form().Control(control.Id), WM_GETFONT, 0, 0));
+        ASSERT_NE(nullptr, font) << control.Name;
+        LOGFONTW face{};
+        GetObjectW(font, sizeof face, &face);
+        EXPECT_TRUE(platform::win32::FontCovers(font, platform::win32::FontSample))
+            << control.Name << ": " << platform::win32::Utf8(face.lfFaceName)
+            << " lacks \"a\", \"载\" or \"弯\"";
+    }
+    // The tip of a changed slot shows the entries it held.
+    Window->ClickEntry(ControlId::ListBox2, 2);
+    Window->ClickEntry(ControlId::ListBox1, 5);
+    Window->Click(ControlId::Button2);
+    ASSERT_NE("", Window->TipOver(ControlId::ListBox2, 2));
+    HWND tip = Form().ListBox2->TipWindow();
+    EXPECT_TRUE(platform::win32::FontCovers(
+        reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), platform::win32::FontSample))
+        << "the slot list's tooltip";
+}
+
 TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
     Load(Save);
     Window->ClickEntry(ControlId::ListBox2, 2);

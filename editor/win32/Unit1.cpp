@@ -182,6 +182,7 @@ void TForm1::CreateControls() {
     tool.uId = reinterpret_cast<UINT_PTR>(Edit4);
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetFont(Tooltip, platform::win32::WindowFont()); // "无匹配" in a face that has it
     NoMatchBrush = CreateSolidBrush(NoMatchColour);
     Find.SetShown(false);
     ListBox2->OnClick = [this] { ListBox2Click(); };

@@ -6,7 +6,10 @@
 #include "platform/Yield.h"
 #include "platform/windows/Wide.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -85,15 +88,83 @@ int Scale(int pixels) {
 }
 
 namespace {
-HFONT MakeFont(const wchar_t* face, int pixels, BYTE charset) {
-    return CreateFontW(-Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+
+struct Face {
+    std::wstring Name;
+    BYTE Charset;
+};
+
+HFONT MakeFont(const Face& face, int pixels) {
+    return CreateFontW(-Scale(pixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, face.Charset,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, face);
+                       DEFAULT_PITCH | FF_DONTCARE, face.Name.c_str());
 }
+
+int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM faces) {
+    if (font->lfFaceName[0] != L'@' && (type & TRUETYPE_FONTTYPE))
+        reinterpret_cast<std::vector<Face>*>(faces)->push_back({font->lfFaceName, font->lfCharSet});
+    return 1;
+}
+
+// The faces that may show the catalogues' Chinese, in the order they are tried: 宋体 under the
+// names Windows knows it by, the other Chinese faces of a Windows, then any the system offers
+// for GB2312.
+std::vector<Face> ChineseFaces() {
+    std::vector<Face> faces;
+    for (const wchar_t* name : {L"\u5B8B\u4F53", L"SimSun", L"NSimSun", L"\u65B0\u5B8B\u4F53",
+                                L"Microsoft YaHei", L"\u5FAE\u8F6F\u96C5\u9ED1", L"SimHei"})
+        faces.push_back({name, GB2312_CHARSET});
+    LOGFONTW wanted{};
+    wanted.lfCharSet = GB2312_CHARSET;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, &AddFace, reinterpret_cast<LPARAM>(&faces), 0);
+    ReleaseDC(nullptr, screen);
+    return faces;
+}
+
+// The face of the first candidate whose font has glyphs for all of the sample (the system may
+// give a font of another face for a name it does not have); the first candidate when none has.
+Face FirstCovering(const std::vector<Face>& candidates) {
+    for (const Face& face : candidates) {
+        HFONT font = MakeFont(face, 13);
+        const bool covers = FontCovers(font, FontSample);
+        DeleteObject(font);
+        if (covers)
+            return face;
+    }
+    return candidates.front();
+}
+
+const Face& SongFace() {
+    static const Face face = FirstCovering(ChineseFaces());
+    return face;
+}
+
 } // namespace
 
+bool FontCovers(HFONT font, const wchar_t* text) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    const std::wstring sample = text;
+    std::vector<WORD> glyphs(sample.size());
+    const DWORD done = GetGlyphIndicesW(screen, sample.c_str(), static_cast<int>(sample.size()),
+                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return done == sample.size() &&
+           std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+}
+
 HFONT WindowFont() {
-    static const HFONT font = MakeFont(L"MS Sans Serif", 11, DEFAULT_CHARSET);
+    // "MS Sans Serif" where its face has the captions' Chinese (or the system links a face
+    // that has), else a face that has both them and the Latin letters.
+    static const HFONT font = [] {
+        HFONT sans = MakeFont({L"MS Sans Serif", DEFAULT_CHARSET}, 11);
+        if (FontCovers(sans, FontSample))
+            return sans;
+        DeleteObject(sans);
+        return MakeFont(SongFace(), 11);
+    }();
     return font;
 }
 
@@ -101,7 +172,7 @@ HFONT SongFont(int pixels) {
     static std::map<int, HFONT> fonts;
     HFONT& font = fonts[pixels];
     if (font == nullptr)
-        font = MakeFont(L"\u5B8B\u4F53", pixels, GB2312_CHARSET); // 宋体
+        font = MakeFont(SongFace(), pixels);
     return font;
 }
 

@@ -37,6 +37,14 @@ int Scale(int pixels);
 int ScreenDpi();
 
 // The window font (MS Sans Serif, 11 px) and the Chinese font (宋体) at a pixel height, scaled.
+// Latin letters and the Chinese of GB2312 alike: a font that shows this has what the window
+// shows.
+inline constexpr const wchar_t* FontSample = L"a载弯"; // a载弯
+// True when the font has a glyph of its own for every character of text.
+bool FontCovers(HFONT font, const wchar_t* text);
+// The window's font, "MS Sans Serif" at 11 pixels, and 宋体 at the given size; each in another
+// face where the system's has no Chinese (or no Latin letters), so that a Windows in any
+// language shows every text.
 HFONT WindowFont();
 HFONT SongFont(int pixels);
 

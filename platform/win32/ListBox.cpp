@@ -79,6 +79,9 @@ void TListBox::Hovered(LPARAM at) {
 }
 
 void TListBox::UpdateTip() {
+    // In the list's own font, which has the entries' Chinese; the system's tip font may not.
+    SendMessageW(Tooltip, WM_SETFONT, static_cast<WPARAM>(SendMessageW(Window, WM_GETFONT, 0, 0)),
+                 FALSE);
     const std::string* tip = TipEntry >= 0 ? MarkTip(TipEntry) : nullptr;
     // An empty text shows no tip.
     const std::wstring text = tip != nullptr ? WideFromAnsi(*tip) : std::wstring();

@@ -37,6 +37,7 @@ class TListBox : public platform::TListControl {
     std::wstring Shown(int index) const;
     // The tip the control holds for the entry under the mouse; empty when it has none.
     std::wstring ShownTip() const;
+    HWND TipWindow() const { return Tooltip; } // none before the first mark
 
   private:
     static LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
