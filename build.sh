@@ -63,12 +63,16 @@ build_windows() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
-# The Qt window aborts without a display, with advice about reinstalling: say what is missing.
-need_display() {
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-        echo "The editor needs a graphical session, and none is set (DISPLAY, WAYLAND_DISPLAY): run it from a desktop's terminal, or over 'ssh -X', or under 'xvfb-run ./build.sh $1'." >&2
-        exit 1
-    fi
+# A window without a display ends in Qt's abort or wine's silence: say what is missing instead.
+need_display() { # command, the variables any of which gives it a display
+    local command=$1 variable names
+    shift
+    for variable in "$@"; do
+        [ -n "${!variable:-}" ] && return 0
+    done
+    names=$(printf '%s, ' "$@")
+    echo "The editor needs a graphical session, and none is set (${names%, }): run it from a desktop's terminal, or over 'ssh -X', or under 'xvfb-run ./build.sh $command'." >&2
+    exit 1
 }
 
 case "${1:-}" in
@@ -77,7 +81,7 @@ deps)
     ;;
 run)
     install_missing "${run_packages[@]}"
-    need_display run
+    [ -n "${QT_QPA_PLATFORM:-}" ] || need_display run DISPLAY WAYLAND_DISPLAY
     configure build -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF
     step "Building the editor"
     cmake --build build --target Project1 make_demo_game -j"$(nproc)"
@@ -133,10 +137,7 @@ windows)
     ;;
 wine)
     install_missing "${windows_packages[@]}"
-    if [ -z "${DISPLAY:-}" ]; then
-        echo "The editor needs a graphical session, and DISPLAY is not set: run it from a desktop's terminal, or over 'ssh -X', or under 'xvfb-run ./build.sh wine'." >&2
-        exit 1
-    fi
+    need_display wine DISPLAY
     build_windows
     exec scripts/wine-demo.sh "${2:-}"
     ;;

@@ -158,21 +158,21 @@ void EditorActions::Save() {
 }
 
 void EditorActions::Undo() {
-    if (Done.empty())
-        return;
-    const SlotEdit edit = Done.back();
-    Done.pop_back();
-    Undone.push_back(edit);
-    Restore(edit.Slot, edit.Before);
+    Step(Done, Undone, &SlotEdit::Before);
 }
 
 void EditorActions::Redo() {
-    if (Undone.empty())
+    Step(Undone, Done, &SlotEdit::After);
+}
+
+void EditorActions::Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to,
+                         SlotNumbers SlotEdit::*numbers) {
+    if (from.empty())
         return;
-    const SlotEdit edit = Undone.back();
-    Undone.pop_back();
-    Done.push_back(edit);
-    Restore(edit.Slot, edit.After);
+    const SlotEdit edit = from.back();
+    from.pop_back();
+    to.push_back(edit);
+    Restore(edit.Slot, edit.*numbers);
 }
 
 EditorActions::SlotNumbers EditorActions::NumbersOf(int slot) const {

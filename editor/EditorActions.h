@@ -41,8 +41,11 @@ inline constexpr HistoryKey HistoryKeys[] = {
     {'Y', false, HistoryCommand::Redo},
     {'Z', true, HistoryCommand::Redo},
 };
-// The command of a letter key (upper case) pressed with Ctrl and maybe Shift, if it has one.
-inline std::optional<HistoryCommand> HistoryCommandOf(int letter, bool shift) {
+// The command of a letter key (upper case) pressed with these modifiers, if it has one.
+inline std::optional<HistoryCommand> HistoryCommandOf(int letter, bool control, bool shift,
+                                                      bool alt) {
+    if (!control || alt)
+        return std::nullopt;
     for (const HistoryKey& key : HistoryKeys)
         if (key.Letter == letter && key.Shift == shift)
             return key.Command;
@@ -98,6 +101,9 @@ class EditorActions {
     };
 
     void Run(void (EditorActions::*action)());
+    // Moves the last edit of `from` to `to` and gives its slot the edit's `numbers`.
+    void Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to,
+              SlotNumbers SlotEdit::*numbers);
     SlotNumbers NumbersOf(int slot) const;
     // Gives the slot its numbers, marks it as changed or not, selects it and shows it.
     void Restore(int slot, const SlotNumbers& numbers);

@@ -3,6 +3,7 @@
 #include "platform/FilesShared.h"
 
 #include <new>
+#include <random>
 
 namespace platform {
 
@@ -34,6 +35,22 @@ std::string NameWithSuffix(const std::string& name, const std::string& suffix, s
     while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80)
         --cut; // a continuation byte: the character starts further back
     return name.substr(0, cut) + mark + suffix;
+}
+
+std::string StagingPrefix(const std::string& name, const std::string& suffix, size_t limit) {
+    std::string prefix =
+        NameWithSuffix(name, suffix + std::string(StagingRandomLength, 'X'), limit);
+    prefix.resize(prefix.size() - StagingRandomLength);
+    return prefix;
+}
+
+std::string StagingRandomCharacters() {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string characters;
+    for (size_t i = 0; i < StagingRandomLength; ++i)
+        characters += letters[random() % (sizeof letters - 1)];
+    return characters;
 }
 
 } // namespace detail

@@ -18,4 +18,12 @@ inline constexpr size_t YieldingReadChunk = 1u << 20;
 // UTF-8 character, and "~" and eight hex digits of a digest of the whole name follow the cut.
 std::string NameWithSuffix(const std::string& name, const std::string& suffix, size_t limit);
 
+// A staging name is its prefix and StagingRandomLength random letters and digits, new at each
+// use, so that nothing standing at one name can block a save.
+inline constexpr size_t StagingRandomLength = 6;
+// name + suffix, cut as NameWithSuffix cuts so that the random characters still fit the limit.
+std::string StagingPrefix(const std::string& name, const std::string& suffix, size_t limit);
+// StagingRandomLength lower-case letters and digits (one case, for a folder that ignores case).
+std::string StagingRandomCharacters();
+
 } // namespace platform::detail

@@ -1,6 +1,7 @@
 #include "savefile/AnchorSearch.h"
 
 #include <cstring>
+#include <optional>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define EDITOR_HAVE_VECTOR_DISPATCH 1
@@ -24,17 +25,23 @@ struct Stop {
     bool Found;
 };
 
-// The offsets before the first 64-byte boundary, one by one, so that every vector load after
-// them is aligned and none spans two cache lines. Stops at a match or at the boundary.
-inline Stop ScanHead(const uint8_t* bytes, int32_t head, Pattern pattern) {
+// Where a vector path starts: after the offsets before the first 64-byte boundary, checked one
+// by one so that every vector load after them is aligned and none spans two cache lines. Settled
+// when a match lies among them, or when the image is too short for the vector path (which then
+// leaves every offset to the next path).
+struct Head {
+    int32_t End;
+    std::optional<Stop> Settled;
+};
+
+inline Head ScanHead(const uint8_t* bytes, int32_t size, Pattern pattern) {
+    const auto head = static_cast<int32_t>((64 - reinterpret_cast<uintptr_t>(bytes) % 64) % 64);
+    if (size < head + 192)
+        return {head, Stop{0, false}};
     for (int32_t p = 0; p < head; ++p)
         if (bytes[p] == pattern.P0 && bytes[p + 1] == pattern.P1 && bytes[p + 2] == pattern.P2)
-            return {p, true};
-    return {head, false};
-}
-
-inline int32_t ToBoundary(const uint8_t* bytes) {
-    return static_cast<int32_t>((64 - reinterpret_cast<uintptr_t>(bytes) % 64) % 64);
+            return {head, Stop{p, true}};
+    return {head, std::nullopt};
 }
 
 #if defined(EDITOR_HAVE_VECTOR_DISPATCH)
@@ -57,16 +64,14 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i CarryI
 // 16-byte lane.
 __attribute__((target("avx512f,avx512bw"))) Stop ScanAvx512(const uint8_t* bytes, int32_t size,
                                                             Pattern pattern) {
-    const int32_t head = ToBoundary(bytes);
-    if (size < head + 192)
-        return {0, false};
-    if (const Stop early = ScanHead(bytes, head, pattern); early.Found)
-        return early;
+    const Head head = ScanHead(bytes, size, pattern);
+    if (head.Settled)
+        return *head.Settled;
     const __m512i v0 = _mm512_set1_epi8(static_cast<char>(pattern.P0));
     const __m512i v1 = _mm512_set1_epi8(static_cast<char>(pattern.P1));
     const __m512i v2 = _mm512_set1_epi8(static_cast<char>(pattern.P2));
-    __m512i a = _mm512_load_si512(bytes + head);
-    int32_t p = head + 64;
+    __m512i a = _mm512_load_si512(bytes + head.End);
+    int32_t p = head.End + 64;
     for (; p + 128 <= size; p += 128) {
         const __m512i b = _mm512_load_si512(bytes + p), c = _mm512_load_si512(bytes + p + 64);
         const __m512i ta = CarryIn(b, a), tb = CarryIn(c, b);
@@ -90,19 +95,17 @@ __attribute__((target("avx512f,avx512bw"))) Stop ScanAvx512(const uint8_t* bytes
 
 // As the AVX-512 path, 32 bytes a vector: vperm2i128 and vpalignr make the shifts.
 __attribute__((target("avx2"))) Stop ScanAvx2(const uint8_t* bytes, int32_t size, Pattern pattern) {
-    const int32_t head = ToBoundary(bytes);
-    if (size < head + 192)
-        return {0, false};
-    if (const Stop early = ScanHead(bytes, head, pattern); early.Found)
-        return early;
+    const Head head = ScanHead(bytes, size, pattern);
+    if (head.Settled)
+        return *head.Settled;
     const __m256i v0 = _mm256_set1_epi8(static_cast<char>(pattern.P0));
     const __m256i v1 = _mm256_set1_epi8(static_cast<char>(pattern.P1));
     const __m256i v2 = _mm256_set1_epi8(static_cast<char>(pattern.P2));
     const auto load = [bytes](int32_t at) __attribute__((target("avx2"))) {
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes + at));
     };
-    __m256i a = load(head);
-    int32_t p = head + 32;
+    __m256i a = load(head.End);
+    int32_t p = head.End + 32;
     for (; p + 64 <= size; p += 64) {
         const __m256i b = load(p), c = load(p + 32);
         const __m256i ta = _mm256_permute2x128_si256(a, b, 0x21),

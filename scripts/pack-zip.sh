@@ -14,6 +14,11 @@ le() { # bytes value: the value as that many little-endian bytes
     for ((i = 0; i < $1; i++)); do printf "\\x$(printf %02x $(($2 >> (8 * i) & 255)))"; done
 }
 
+fields() { # the fields that the local and the central header share, for the file in hand
+    le 2 20; le 2 0; le 2 8; le 2 $dos_time; le 2 $dos_date
+    le 4 "$crc"; le 4 $packed; le 4 "$size"; le 2 ${#name}; le 2 0
+}
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 : >"$tmp/zip"
@@ -25,10 +30,6 @@ for name in "$@"; do
     total=$(stat -c %s "$tmp/gz")
     read -r crc size < <(tail -c 8 "$tmp/gz" | od -An -tu4)
     packed=$((total - 18))
-    fields() { # the fields that the local and the central header share
-        le 2 20; le 2 0; le 2 8; le 2 $dos_time; le 2 $dos_date
-        le 4 "$crc"; le 4 $packed; le 4 "$size"; le 2 ${#name}; le 2 0
-    }
     { le 4 0x04034b50; fields; printf %s "$name"; } >>"$tmp/zip"
     tail -c +11 "$tmp/gz" | head -c $packed >>"$tmp/zip"
     { le 4 0x02014b50; le 2 20; fields; le 2 0; le 2 0; le 2 0; le 4 0; le 4 $offset

@@ -11,15 +11,22 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers on first
 export LOCPATH="$wine_root/locale"
 xvfb_pid=
 
-wine_start() { # [--display | --user-display]: an Xvfb of our own, the caller's display, or none
-    if [ ! -d "$LOCPATH/zh_CN.UTF-8" ]; then
+# The Windows language and code page come from the locale (zh_CN: code page 936), which a prefix
+# takes at its first start.
+wine_locale=${wine_locale:-zh_CN}
+
+wine_start() { # [--display | --keep-display | --user-display]
+    # --display: an Xvfb of our own; --keep-display: the caller's test display; --user-display:
+    # the caller's desktop, its window manager managing wine's windows; none: no display.
+    if [ ! -d "$LOCPATH/$wine_locale.UTF-8" ]; then
         mkdir -p "$LOCPATH"
-        localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null ||
-            [ -d "$LOCPATH/zh_CN.UTF-8" ] || { echo "localedef failed: install the locales package" >&2; return 1; }
+        localedef -i "$wine_locale" -f UTF-8 "$LOCPATH/$wine_locale.UTF-8" 2>/dev/null ||
+            [ -d "$LOCPATH/$wine_locale.UTF-8" ] || { echo "localedef failed: install the locales package" >&2; return 1; }
     fi
     # The shell itself cannot take a locale from LOCPATH and would warn of it; wine can.
-    { export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
-    if [ "${1:-}" = --display ]; then
+    { export LANG=$wine_locale.UTF-8 LC_ALL=$wine_locale.UTF-8; } 2>/dev/null
+    case "${1:-}" in
+    --display)
         local display=:$((90 + RANDOM % 400))
         Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
@@ -28,17 +35,18 @@ wine_start() { # [--display | --user-display]: an Xvfb of our own, the caller's 
             [ -e "/tmp/.X11-unix/X${display#:}" ] && break
             sleep 0.1
         done
-    elif [ "${1:-}" != --user-display ]; then
-        unset DISPLAY
-    fi
+        ;;
+    --keep-display | --user-display) ;;
+    *) unset DISPLAY ;;
+    esac
     mkdir -p "$WINEPREFIX"
     wineserver -p
     # Starts wine's services now, detached from the caller's output: a service started by a test
     # would hold the test's output pipe open after the test ends.
     "$wine_loader" wineboot >/dev/null 2>&1 </dev/null || true
+    [ "${1:-}" = --user-display ] && return 0
     # Xvfb has no window manager: wine then waits two seconds for one whenever a window goes,
     # unless it manages its windows itself.
-    [ "${1:-}" = --user-display ] && return 0
     "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
 }
 

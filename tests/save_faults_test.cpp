@@ -287,15 +287,12 @@ TEST_F(save_faults, a_save_whose_path_is_near_the_systems_limit_is_saved) {
     ASSERT_EQ(4090u, path.size());
     fs::create_directories(folder);
     WriteBytes(path, Old);
+    ASSERT_EQ(Old, platform::ReadWholeFile(path));
     platform::TMemoryStream image;
-    platform::ReadWholeFile(path, image, nullptr);
-    ASSERT_EQ(Old, std::vector<uint8_t>(image.Data(), image.Data() + image.Size()));
     image.Assign(std::vector<uint8_t>(New));
     ASSERT_NO_THROW(SaveImageToFile(image, path));
-    platform::ReadWholeFile(path, image, nullptr);
-    EXPECT_EQ(New, std::vector<uint8_t>(image.Data(), image.Data() + image.Size()));
-    platform::ReadWholeFile(path + ".bak", image, nullptr);
-    EXPECT_EQ(Old, std::vector<uint8_t>(image.Data(), image.Data() + image.Size()));
+    EXPECT_EQ(New, platform::ReadWholeFile(path));
+    EXPECT_EQ(Old, platform::ReadWholeFile(path + ".bak"));
 #endif
 }
 

@@ -30,10 +30,10 @@ bool FindBox::event(QEvent* event) {
     // The window's undo and redo keys act on the text here, as in any edit box.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto& key = static_cast<QKeyEvent&>(*event);
-        const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
-        if ((modifiers == Qt::ControlModifier ||
-             modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) &&
-            editor::HistoryCommandOf(key.key(), modifiers & Qt::ShiftModifier)) {
+        const Qt::KeyboardModifiers held = key.modifiers();
+        if (editor::HistoryCommandOf(key.key(), held.testFlag(Qt::ControlModifier),
+                                     held.testFlag(Qt::ShiftModifier),
+                                     held.testFlag(Qt::AltModifier))) {
             event->accept();
             return true;
         }

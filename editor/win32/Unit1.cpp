@@ -222,9 +222,9 @@ bool TForm1::FilterKey(MSG& message) {
     if (message.hwnd == Edit4 && Find.KeyPressed(FindKeyOf(key)))
         return true;
     // In the find box the undo and redo keys act on its text.
-    if (message.hwnd != Edit4 && KeyHeld(VK_CONTROL) && !KeyHeld(VK_MENU)) {
-        if (const auto command =
-                editor::HistoryCommandOf(static_cast<int>(key), KeyHeld(VK_SHIFT))) {
+    if (message.hwnd != Edit4) {
+        if (const auto command = editor::HistoryCommandOf(
+                static_cast<int>(key), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), KeyHeld(VK_MENU))) {
             Actions.HistoryKeyPressed(*command);
             return true;
         }

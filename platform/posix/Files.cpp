@@ -13,7 +13,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -112,38 +111,22 @@ std::string ResolveLinks(const std::string& path) {
     return path;
 }
 
-// The names a save uses besides its own, each fitting the folder's name limit. The staging names
-// are new at each use: Prefix + six random characters.
+// The names a save uses besides its own, each fitting the folder's name limit; the staging
+// names are these prefixes and random characters.
 struct SaveNames {
     std::string Folder, Name, Backup, StagedPrefix, BackupPrefix;
     SaveNames(const std::string& target, size_t limit)
         : Folder(ParentFolder(target)), Name(NameOf(target)),
           Backup(detail::NameWithSuffix(Name, ".bak", limit)),
-          StagedPrefix(Prefix(Name, ".editor-new-", limit)),
-          BackupPrefix(Prefix(Name, ".editor-bak-", limit)) {}
-    static std::string Prefix(const std::string& name, const std::string& suffix, size_t limit) {
-        std::string prefix = detail::NameWithSuffix(name, suffix + "XXXXXX", limit);
-        prefix.resize(prefix.size() - 6);
-        return prefix;
-    }
+          StagedPrefix(detail::StagingPrefix(Name, ".editor-new-", limit)),
+          BackupPrefix(detail::StagingPrefix(Name, ".editor-bak-", limit)) {}
 };
-
-constexpr int RandomLength = 6;
-
-std::string RandomName(const std::string& prefix) {
-    static std::mt19937_64 random{std::random_device{}()};
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = prefix;
-    for (int i = 0; i < RandomLength; ++i)
-        name += letters[random() % (sizeof letters - 1)];
-    return name;
-}
 
 // Tries names from prefix until `make` takes one that was free; false on any other failure,
 // with errno set.
 template <typename Make> bool WithNewName(const std::string& prefix, std::string& name, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = RandomName(prefix);
+        name = prefix + detail::StagingRandomCharacters();
         if (make(name))
             return true;
         if (errno != EEXIST)
@@ -241,7 +224,8 @@ void RemoveLeftovers(int folder, const SaveNames& names) {
     for (const dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
         const std::string name = entry->d_name;
         for (const std::string* prefix : {&names.StagedPrefix, &names.BackupPrefix})
-            if (name.size() == prefix->size() + RandomLength && name.rfind(*prefix, 0) == 0)
+            if (name.size() == prefix->size() + detail::StagingRandomLength &&
+                name.rfind(*prefix, 0) == 0)
                 leftovers.push_back(name);
     }
     ::closedir(entries);

@@ -106,37 +106,36 @@ int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARA
     return 1;
 }
 
-// The faces that may show the catalogues' Chinese, in the order they are tried: 宋体 under the
-// names Windows knows it by, the other Chinese faces of a Windows, then any the system offers
-// for GB2312.
-std::vector<Face> ChineseFaces() {
-    std::vector<Face> faces;
+bool Covers(const Face& face) {
+    HFONT font = MakeFont(face, 13);
+    const bool covers = FontCovers(font, FontSample);
+    DeleteObject(font);
+    return covers;
+}
+
+// The first face whose font has glyphs for all of the sample (the system may give a font of
+// another face for a name it does not have): 宋体 under the names Windows knows it by, the other
+// Chinese faces of a Windows, then any the system offers for GB2312, listed only when none of
+// those has them. 宋体 itself where no face has.
+Face ChooseSongFace() {
     for (const wchar_t* name : {L"\u5B8B\u4F53", L"SimSun", L"NSimSun", L"\u65B0\u5B8B\u4F53",
                                 L"Microsoft YaHei", L"\u5FAE\u8F6F\u96C5\u9ED1", L"SimHei"})
-        faces.push_back({name, GB2312_CHARSET});
+        if (Covers({name, GB2312_CHARSET}))
+            return {name, GB2312_CHARSET};
+    std::vector<Face> offered;
     LOGFONTW wanted{};
     wanted.lfCharSet = GB2312_CHARSET;
     HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &wanted, &AddFace, reinterpret_cast<LPARAM>(&faces), 0);
+    EnumFontFamiliesExW(screen, &wanted, &AddFace, reinterpret_cast<LPARAM>(&offered), 0);
     ReleaseDC(nullptr, screen);
-    return faces;
-}
-
-// The face of the first candidate whose font has glyphs for all of the sample (the system may
-// give a font of another face for a name it does not have); the first candidate when none has.
-Face FirstCovering(const std::vector<Face>& candidates) {
-    for (const Face& face : candidates) {
-        HFONT font = MakeFont(face, 13);
-        const bool covers = FontCovers(font, FontSample);
-        DeleteObject(font);
-        if (covers)
+    for (const Face& face : offered)
+        if (Covers(face))
             return face;
-    }
-    return candidates.front();
+    return {L"\u5B8B\u4F53", GB2312_CHARSET};
 }
 
 const Face& SongFace() {
-    static const Face face = FirstCovering(ChineseFaces());
+    static const Face face = ChooseSongFace();
     return face;
 }
 

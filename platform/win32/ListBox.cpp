@@ -62,6 +62,10 @@ void TListBox::MarkChanged(int index) {
         tool.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         SendMessageW(Tooltip, TTM_SETMAXTIPWIDTH, 0, 0x7FFF);
+        // In the list's own font, which has the entries' Chinese; the system's tip font may
+        // not. Marks come after a load, once the list has its final font.
+        SendMessageW(Tooltip, WM_SETFONT,
+                     static_cast<WPARAM>(SendMessageW(Window, WM_GETFONT, 0, 0)), FALSE);
     }
     if (index == TipEntry)
         UpdateTip();
@@ -79,9 +83,6 @@ void TListBox::Hovered(LPARAM at) {
 }
 
 void TListBox::UpdateTip() {
-    // In the list's own font, which has the entries' Chinese; the system's tip font may not.
-    SendMessageW(Tooltip, WM_SETFONT, static_cast<WPARAM>(SendMessageW(Window, WM_GETFONT, 0, 0)),
-                 FALSE);
     const std::string* tip = TipEntry >= 0 ? MarkTip(TipEntry) : nullptr;
     // An empty text shows no tip.
     const std::wstring text = tip != nullptr ? WideFromAnsi(*tip) : std::wstring();

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 
 #include <windows.h>
 
@@ -157,31 +156,20 @@ struct SaveNames {
         WBackupPrefix = Prefix(name, ".editor-bak-");
     }
     std::wstring Prefix(const std::string& name, const std::string& suffix) const {
-        std::string prefix = detail::NameWithSuffix(name, suffix + "XXXXXX", NameLimit);
-        prefix.resize(prefix.size() - 6);
-        std::wstring wide = LongPath(Folder + prefix + "XXXXXX");
-        wide.resize(wide.size() - 6);
+        const std::string prefix = detail::StagingPrefix(name, suffix, NameLimit);
+        // The system's form of the whole name, less the random characters.
+        std::wstring wide = LongPath(Folder + prefix + detail::StagingRandomCharacters());
+        wide.resize(wide.size() - detail::StagingRandomLength);
         return wide;
     }
 };
-
-constexpr int RandomLength = 6;
-
-std::wstring RandomName(const std::wstring& prefix) {
-    static std::mt19937_64 random{std::random_device{}()};
-    static const wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-    std::wstring name = prefix;
-    for (int i = 0; i < RandomLength; ++i)
-        name += letters[random() % (std::size(letters) - 1)];
-    return name;
-}
 
 // Tries names from prefix until `make` takes one that was free; false on any other failure,
 // with the last error set.
 template <typename Make>
 bool WithNewName(const std::wstring& prefix, std::wstring& name, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = RandomName(prefix);
+        name = prefix + win32::Wide(detail::StagingRandomCharacters());
         if (make(name))
             return true;
         const DWORD error = GetLastError();
@@ -207,7 +195,8 @@ void RemoveLeftovers(const SaveNames& names) {
             const std::wstring name = found.cFileName;
             const bool plainFile = (found.dwFileAttributes &
                                     (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-            if (plainFile && name.size() == prefix->size() - folder.size() + RandomLength)
+            if (plainFile &&
+                name.size() == prefix->size() - folder.size() + detail::StagingRandomLength)
                 DeleteFileW((folder + name).c_str());
         } while (FindNextFileW(search, &found));
         FindClose(search);
