@@ -98,7 +98,7 @@ run)
     else
         build/demo/make_demo_game "$game"
     fi
-    cp build/editor/qt/Project1 "$game/Project1"
+    cp build/program/Project1 "$game/Project1"
     step "Demo game folder: $game"
     echo "Press 载入存档 and open sg00.sav (the dialog opens in $game/Savegames/Demo)"
     echo "Edits are kept from run to run; './build.sh run --reset-demo' puts the demo save back."

@@ -8,14 +8,20 @@
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "demo/SaveBuilder.h"
-#include "editor/qt/Unit1.h"
+#include "FormInspector.h"
 #include "platform/Ansi.h"
-#include "platform/qt/Application.h"
 #include "savefile/SaveImage.h"
+#include "window/DialogScript.h"
+#include "window/qt/Application.h"
+#include "window/qt/Fonts.h"
+#include "window/qt/ListBox.h"
+#include "window/qt/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -34,6 +40,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using window::layout::ControlId;
+
+template <typename Widget = QWidget> Widget* ControlOf(TForm1& form, ControlId id) {
+    return static_cast<Widget*>(form.findChild<QWidget*>(window::layout::Spec(id).Name));
+}
 
 constexpr size_t SaveSize = 16u << 20;
 
@@ -79,11 +91,11 @@ double Ms(qint64 nanoseconds) {
 double FindKeystrokeMs(TForm1& form, const QString& text) {
     qint64 longest = 0;
     for (int i = 0; i < 5; ++i) {
-        form.ListBox1->SelectPosition(0);
-        form.Edit4->setText(text);
+        ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->SelectPosition(0);
+        ControlOf<QLineEdit>(form, ControlId::Edit4)->setText(text);
         QElapsedTimer clock;
         clock.start();
-        form.Finder().KeyPressed(editor::FindKey::Enter);
+        window::FormInspector::Find(form).KeyPressed(window::FindKey::Enter);
         longest = std::max(longest, clock.nsecsElapsed());
     }
     return Ms(longest);
@@ -116,7 +128,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
         if (labelShown < 0)
             labelShown = clock.nsecsElapsed();
     };
-    form.Label4->installEventFilter(&watch);
+    ControlOf(form, ControlId::Label4)->installEventFilter(&watch);
     QTimer timer;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed()); });
@@ -129,7 +141,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const double scanMs = Ms(scan.nsecsElapsed());
     image.Clear();
 
-    platform::DialogScript dialogs; // answers the file dialog
+    window::DialogScript dialogs; // answers the file dialog
     dialogs.ChooseFile(save.string());
     timer.start();
     clock.start();
@@ -147,7 +159,8 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const bool ok = !form.Button1->isEnabled() && form.ListBox1->isVisible();
+    const bool ok = !ControlOf(form, ControlId::Button1)->isEnabled() &&
+                    ControlOf(form, ControlId::ListBox1)->isVisible();
 
     // The find box indexes the list from the message loop after the load; then the first
     // keystroke, one that matches near the end, and one that matches nothing and so looks at
@@ -156,7 +169,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     idle.start();
     timer.start();
     ticks.assign(1, clock.nsecsElapsed());
-    while (!form.Finder().IndexReady())
+    while (!window::FormInspector::IndexReady(form))
         QApplication::processEvents(QEventLoop::AllEvents);
     timer.stop();
     ticks.push_back(clock.nsecsElapsed());
@@ -166,10 +179,10 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
         longestIndexGap = std::max(longestIndexGap, ticks[i] - ticks[i - 1]);
     QElapsedTimer first;
     first.start();
-    form.Edit4->setText("itm");
-    form.Finder().KeyPressed(editor::FindKey::Enter);
+    ControlOf<QLineEdit>(form, ControlId::Edit4)->setText("itm");
+    window::FormInspector::Find(form).KeyPressed(window::FindKey::Enter);
     const double firstFindMs = Ms(first.nsecsElapsed());
-    const int items = form.ListBox1->Entries().Count();
+    const int items = ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->Entries().Count();
     const double lateMs = FindKeystrokeMs(form, QString("item_%1").arg(items - 2));
     const double noneMs = FindKeystrokeMs(form, QString::fromUtf8("无此物"));
 
@@ -191,11 +204,11 @@ enum class Shown { Editor, Bare, Captioned };
 // the text, and the Chinese font it needs, cost what no window without text pays.
 std::unique_ptr<QWidget> CaptionedWindow() {
     auto window = std::make_unique<QWidget>();
-    window->setFont(platform::qt::WindowFont());
-    window->resize(editor::layout::ClientWidth, editor::layout::ClientHeight);
-    using editor::layout::ControlId;
+    window->setFont(window::qt::WindowFont());
+    window->resize(window::layout::ClientWidth, window::layout::ClientHeight);
+    using window::layout::ControlId;
     for (ControlId id : {ControlId::Label1, ControlId::Label2, ControlId::Label3}) {
-        const auto& spec = editor::layout::Spec(id);
+        const auto& spec = window::layout::Spec(id);
         auto* label = new QLabel(QString::fromUtf8(spec.Caption), window.get());
         label->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
     }

@@ -1,6 +1,7 @@
 #include "editor/EditorActions.h"
 
 #include "catalogue/Assembly.h"
+#include "editor/Messages.h"
 #include "platform/Ansi.h"
 #include "platform/Convert.h"
 #include "platform/Files.h"

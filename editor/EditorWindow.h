@@ -10,7 +10,8 @@ enum class ListId { Items, Slots, Modifiers };
 enum class ButtonId { Load, Modify, Save };
 enum class BoxId { Slot, Item, Modifier };
 
-// What the actions need of the window. The Qt form implements it; tests use a recording fake.
+// What the actions need of the window. Each toolkit's form implements it (through the window
+// layer's EditorForm); tests use a recording fake.
 // List entries and box texts are catalogue (ANSI) texts; messages and paths are UTF-8.
 class EditorWindow {
   public:

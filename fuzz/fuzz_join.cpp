@@ -1,6 +1,7 @@
 // The indexed join against the plain ordered comparison: identical results. The input holds
 // entries, then a 0x00 byte, then name lines, each list separated by LF.
 #include "FuzzCheck.h"
+#include "TextsOf.h"
 #include "PlainJoin.h"
 
 #include <string_view>
@@ -30,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::TStringList catalogue(entries);
     catalogue::JoinNames(catalogue, lines);
     PlainJoin(entries, lines);
-    FUZZ_CHECK(catalogue.ToVector() == entries);
+    FUZZ_CHECK(shared_test::TextsOf(catalogue) == entries);
     return 0;
 }

@@ -95,14 +95,6 @@ void AppendAnsi(std::string& out, char16_t unit) {
     }
 }
 
-std::string Utf16ToAnsi(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (char16_t unit : text)
-        AppendAnsi(out, unit);
-    return out;
-}
-
 std::string AnsiToUtf8(std::string_view text) {
     const auto& tables = Tables();
     std::string out;

@@ -33,7 +33,6 @@ void InitialiseCodePage();
 
 // A UTF-16 code unit in the code page; "?" where it has none (the byte-order mark included).
 void AppendAnsi(std::string& out, char16_t unit);
-std::string Utf16ToAnsi(std::u16string_view text);
 
 // For showing texts: undecodable bytes become U+FFFD.
 std::string AnsiToUtf8(std::string_view text);

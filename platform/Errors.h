@@ -44,7 +44,7 @@ class EConvertError : public Exception {
     explicit EConvertError(const std::string& text);
 };
 
-// The operating system's text for an errno value.
+// The operating system's text for an errno value (in each system's half).
 std::string SystemErrorText(int errorNumber);
 
 // Failures whose system text the file helpers put in their messages, named for every system.
@@ -52,10 +52,4 @@ enum class SystemError { NoSuchFile, NoSuchFolder, AccessDenied, IsAFolder, Name
 // The text the file helpers give for it on this system.
 std::string SystemErrorText(SystemError error);
 
-// The default error display's rule: a full stop is added when the message's last character
-// sorts after ".".
-std::string WithFullStop(const std::string& message);
-// The platform's default application title: the executable's name without its folder and from
-// its first "." on, every character after the first in lower case.
-std::string DefaultApplicationTitle(const std::string& executablePath);
 } // namespace platform

@@ -50,16 +50,13 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded);
 
 // Replaces the file at path with data so that the file on disk is always either the old
 // content or the complete new one: the data go to a new file in the same folder, are flushed,
-// and the new file is renamed over the old. The old file is kept as BackupPath(path), which
+// and the new file is renamed over the old. The old file is kept beside it as its name + ".bak"
+// (the name cut, never inside a character, where the folder takes no name that long), which
 // replaces the previous backup only once the new file is complete. A link is followed, and the
 // file it names is replaced. Raises EFCreateError when the file, its folder or the backup cannot
 // be written, EWriteError when writing fails; either way the old file and the older backup stay
 // as they were and no temporary file is left behind.
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size);
-
-// Where the old save is kept: beside the file the path finally names, its name + ".bak"; where
-// that is longer than the folder takes, the name is cut (never inside a character) to make room.
-std::string BackupPath(const std::string& path);
 
 inline constexpr int64_t MaxFileSize = 0x7FFFFFFF; // sizes are signed 32-bit
 

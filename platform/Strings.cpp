@@ -20,14 +20,6 @@ void TStrings::Assign(const std::vector<std::string>& texts) {
         Put(static_cast<int>(i), texts[i]);
 }
 
-std::vector<std::string> TStrings::ToVector() const {
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<size_t>(Count()));
-    for (int i = 0; i < Count(); ++i)
-        texts.push_back(Get(i));
-    return texts;
-}
-
 std::string TStringList::Get(int index) const {
     CheckGet(index);
     return Texts[static_cast<size_t>(index)];

@@ -15,9 +15,8 @@ class TStrings {
     virtual void Put(int index, const std::string& text) = 0;
     virtual void Clear() = 0;
 
-    // Bulk forms, which a list on screen can do in one step.
+    // The bulk form, which a list on screen can do in slices.
     virtual void Assign(const std::vector<std::string>& texts);
-    virtual std::vector<std::string> ToVector() const;
 
   protected:
     void CheckGet(int index) const;
@@ -33,7 +32,6 @@ class TStringList : public TStrings {
     void Put(int index, const std::string& text) override;
     void Clear() override { Texts.clear(); }
     void Assign(const std::vector<std::string>& texts) override { Texts = texts; }
-    std::vector<std::string> ToVector() const override { return Texts; }
 
   protected:
     std::vector<std::string> Texts;

@@ -10,9 +10,10 @@ out=${1:-docs/screenshot.png}
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install xvfb xdotool imagemagick" >&2; exit 1; }
 done
-cmake --build build --target demo_game >/dev/null
+cmake --build build --target Project1 make_demo_game >/dev/null
 build/demo/make_demo_game build/demo-game --reset >/dev/null
 game=$(pwd)/build/demo-game
+cp build/program/Project1 "$game/Project1"
 export DISPLAY=:91
 Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!

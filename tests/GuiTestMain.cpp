@@ -1,5 +1,5 @@
 // The test main for widget tests: one QApplication for the whole run.
-#include "platform/Errors.h"
+#include "window/Boxes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // Titled as the program is, whatever this test executable is called.
     QApplication::setApplicationName(
-        QString::fromStdString(platform::DefaultApplicationTitle("Project1")));
+        QString::fromStdString(window::DefaultApplicationTitle("Project1")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,8 +4,8 @@
 // implements it once, through its real controls.
 #include "TestSupport.h"
 
-#include "editor/FormLayout.h"
-#include "platform/DialogScript.h"
+#include "window/FormLayout.h"
+#include "window/DialogScript.h"
 #include "platform/Strings.h"
 
 #include <functional>
@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-namespace editor::layout {
+namespace window::layout {
 // Failures name the control.
 inline void PrintTo(ControlId id, std::ostream* out) {
     *out << Spec(id).Name;
 }
-} // namespace editor::layout
+} // namespace window::layout
 
 namespace window_test {
 
-using editor::layout::ControlId;
+using window::layout::ControlId;
 
 enum class Key { Tab, Down, End, Home, Return, Escape, F3, F, Y, Z };
 enum class Held { Nothing, Shift, Control, ControlShift };
@@ -92,8 +92,8 @@ class WindowTest : public ::testing::Test {
     testing_support::TempDir Game;
     std::string Save = Game / "Savegames/Demo/sg00.sav";
     // Reset by a test that lets the system show its dialogs.
-    std::optional<platform::DialogScript> Script{std::in_place};
-    platform::DialogScript& Dialogs = *Script;
+    std::optional<window::DialogScript> Script{std::in_place};
+    window::DialogScript& Dialogs = *Script;
     std::unique_ptr<WindowDriver> Window = MakeWindowDriver();
 
     void SetUp() override;

@@ -1,4 +1,5 @@
 #include "PlainJoin.h"
+#include "TextsOf.h"
 #include "TestSupport.h"
 
 #include "catalogue/Assembly.h"
@@ -18,7 +19,7 @@ namespace {
 Lines Joined(Lines entries, const Lines& lines) {
     TStringList catalogue(std::move(entries));
     JoinNames(catalogue, lines);
-    return catalogue.ToVector();
+    return shared_test::TextsOf(catalogue);
 }
 } // namespace
 
@@ -83,7 +84,7 @@ TEST(join_names, equals_the_ordered_comparison_on_random_lists) {
 TEST(store_entries, writes_by_position_and_keeps_the_rest) {
     TStringList catalogue({"a", "b", "c", "d", "e"});
     StoreEntriesByPosition(catalogue, {"x", "y"});
-    EXPECT_EQ((Lines{"x", "y", "c", "d", "e"}), catalogue.ToVector());
+    EXPECT_EQ((Lines{"x", "y", "c", "d", "e"}), shared_test::TextsOf(catalogue));
     StoreEntriesByPosition(catalogue, {"1", "2", "3", "4", "5", "6"});
     EXPECT_EQ(6, catalogue.Count());
 }
@@ -118,16 +119,16 @@ TEST_F(build_catalogues, complete_with_both_name_tables) {
     Module("M", "itemsfile version 3\r\n2\r\n itm_lamp Lamp 0\r\n 0\r\n itm_cup Cup 0\r\n", &names,
            &modifierNames);
     EXPECT_EQ(BuildResult::Completed, Build("M"));
-    EXPECT_EQ((Lines{"itm_lamp Lamp", "itm_cup Cup"}), Items.ToVector());
-    EXPECT_EQ((Lines{"plain Plain", "bent Bent"}), Modifiers.ToVector());
-    EXPECT_EQ((Lines{"", "\nplain|Plain", "\nbent|Bent"}), Working.ToVector())
+    EXPECT_EQ((Lines{"itm_lamp Lamp", "itm_cup Cup"}), shared_test::TextsOf(Items));
+    EXPECT_EQ((Lines{"plain Plain", "bent Bent"}), shared_test::TextsOf(Modifiers));
+    EXPECT_EQ((Lines{"", "\nplain|Plain", "\nbent|Bent"}), shared_test::TextsOf(Working))
         << "the modifier name lines stay for the load to clear";
 }
 
 TEST_F(build_catalogues, no_item_name_table_abandons_before_the_modifiers) {
     Module("M", " itm_lamp 1\r\n itm_cup 2\r\n", nullptr, nullptr);
     EXPECT_EQ(BuildResult::Abandoned, Build("M"));
-    EXPECT_EQ((Lines{"itm_lamp ", "itm_cup "}), Items.ToVector());
+    EXPECT_EQ((Lines{"itm_lamp ", "itm_cup "}), shared_test::TextsOf(Items));
     EXPECT_EQ(0, Modifiers.Count());
     EXPECT_EQ(0, Working.Count());
 }
@@ -138,8 +139,8 @@ TEST_F(build_catalogues, second_load_after_an_abandoned_one_keeps_the_tail) {
     Module("Three", " itm_x 1\n itm_y 1\n itm_z 1\n", &names, nullptr);
     EXPECT_EQ(BuildResult::Abandoned, Build("Five"));
     EXPECT_EQ(BuildResult::Completed, Build("Three"));
-    EXPECT_EQ((Lines{"itm_x X", "itm_y ", "itm_z ", "itm_d D", "itm_e "}), Items.ToVector());
-    EXPECT_EQ((Lines{"plain ", "bent "}), Modifiers.ToVector()) << "no modifier name table";
+    EXPECT_EQ((Lines{"itm_x X", "itm_y ", "itm_z ", "itm_d D", "itm_e "}), shared_test::TextsOf(Items));
+    EXPECT_EQ((Lines{"plain ", "bent "}), shared_test::TextsOf(Modifiers)) << "no modifier name table";
 }
 
 TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {
@@ -155,8 +156,8 @@ TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {
     EXPECT_THROW_MSG(Build("M"), platform::EFOpenError,
                      "Cannot open file \"" + (Game / "Data/item_modifiers.txt") + "\". " +
                          platform::SystemErrorText(platform::SystemError::NoSuchFile));
-    EXPECT_EQ(Lines{"itm_a A"}, Items.ToVector());
-    EXPECT_EQ(Lines{"old"}, Modifiers.ToVector());
+    EXPECT_EQ(Lines{"itm_a A"}, shared_test::TextsOf(Items));
+    EXPECT_EQ(Lines{"old"}, shared_test::TextsOf(Modifiers));
 }
 
 TEST_F(build_catalogues, yields_at_least_once_per_line_and_entry) {

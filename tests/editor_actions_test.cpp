@@ -3,6 +3,7 @@
 
 #include "demo/DemoGame.h"
 #include "editor/EditorActions.h"
+#include "editor/Messages.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 
@@ -38,11 +39,11 @@ class editor_actions : public ::testing::Test {
 
     void LoadFile(const std::string& path) {
         Window.FileAnswers.push_back(path);
-        Actions.Button1Click();
+        Actions.Run(&EditorActions::Load);
     }
     void SelectSlot(int slot) {
         Window.ListOf(ListId::Slots).Selected = slot - 1;
-        Actions.ListBox2Click();
+        Actions.Run(&EditorActions::SelectSlot);
     }
     void ExpectState(bool label, bool lists, bool load, bool modify, bool save) {
         EXPECT_EQ(label, Window.LoadingLabelVisible);
@@ -63,8 +64,8 @@ class editor_actions : public ::testing::Test {
 TEST_F(editor_actions, start_state_and_cancelled_dialog) {
     ExpectState(false, false, true, false, false);
     Window.FileAnswers.push_back(std::nullopt);
-    Actions.Button1Click();
-    Actions.Button1Click();
+    Actions.Run(&EditorActions::Load);
+    Actions.Run(&EditorActions::Load);
     EXPECT_EQ((Lines{"", ""}), Window.OfferedNames);
     EXPECT_EQ("", State.SavePath);
     ExpectState(false, false, true, false, false);
@@ -94,7 +95,7 @@ TEST_F(editor_actions, load_select_modify_save) {
     SelectSlot(7);
     Window.ListOf(ListId::Items).Selected = 12;
     Window.ListOf(ListId::Modifiers).Selected = 4;
-    Actions.Button2Click();
+    Actions.Run(&EditorActions::Modify);
     EXPECT_EQ("12", State.SlotItemTexts[7]);
     EXPECT_EQ("4", State.SlotModifierTexts[7]);
     const Lines expected{"7", Window.ListOf(ListId::Items).Get(12),
@@ -105,7 +106,7 @@ TEST_F(editor_actions, load_select_modify_save) {
     EXPECT_EQ(expected, Boxes());
 
     const int yieldsBefore = Window.Yields;
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Save);
     EXPECT_EQ(768, Window.Yields - yieldsBefore) << "the block write yields after every byte";
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
     ExpectState(false, true, false, false, false);
@@ -155,7 +156,7 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
               Lines(items.Texts.begin(), items.Texts.begin() + 3))
         << "the new entries, then the tail of the abandoned attempt";
 
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Save);
     EXPECT_EQ(demo::MakeDemoSave({{1, 2}, {2, 3}}), ReadBytes(second));
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
 }
@@ -228,7 +229,7 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
         Window.ListOf(ListId::Slots).Selected = r.slot < 0 ? -1 : r.slot - 1;
         Window.ListOf(ListId::Items).Selected = r.item;
         Window.ListOf(ListId::Modifiers).Selected = r.modifier;
-        Actions.Button2Click();
+        Actions.Run(&EditorActions::Modify);
         EXPECT_EQ(r.storedItem, State.SlotItemTexts[7]) << r.slot << r.item << r.modifier;
         EXPECT_EQ(r.storedModifier, State.SlotModifierTexts[7]) << r.slot << r.item << r.modifier;
         if (r.error) {
@@ -265,7 +266,7 @@ TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
         Window.Boxes.clear();
         items.Selected = c.item;
         modifiers.Selected = c.modifier;
-        Actions.Button2Click();
+        Actions.Run(&EditorActions::Modify);
         EXPECT_EQ(Lines{c.error}, Window.Errors);
         EXPECT_EQ(item, State.SlotItemTexts[1]);
         EXPECT_EQ(modifier, State.SlotModifierTexts[1]);
@@ -273,7 +274,7 @@ TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
     }
     items.Selected = 65279;
     modifiers.Selected = 255;
-    Actions.Button2Click();
+    Actions.Run(&EditorActions::Modify);
     EXPECT_EQ("65279", State.SlotItemTexts[1]);
     EXPECT_EQ("255", State.SlotModifierTexts[1]);
 }
@@ -282,13 +283,13 @@ TEST_F(editor_actions, input_during_a_load_is_ignored_and_a_close_waits) {
     Window.FileAnswers.push_back(Save);
     Window.FileAnswers.push_back(Save); // would be used by a second Load
     Window.DuringYield = [&] {
-        Actions.Button1Click();
-        Actions.Button3Click();
-        Actions.ListBox2Click();
+        Actions.Run(&EditorActions::Load);
+        Actions.Run(&EditorActions::Save);
+        Actions.Run(&EditorActions::SelectSlot);
         EXPECT_FALSE(Actions.RequestClose());
         EXPECT_EQ(0, Window.Closes);
     };
-    Actions.Button1Click();
+    Actions.Run(&EditorActions::Load);
     EXPECT_EQ(1u, Window.OfferedNames.size()) << "the second Load never asked for a file";
     EXPECT_EQ(Lines{}, Window.Errors);
     EXPECT_EQ(Lines{}, Window.Messages);
@@ -300,7 +301,7 @@ TEST_F(editor_actions, input_during_a_load_is_ignored_and_a_close_waits) {
 TEST_F(editor_actions, close_during_save_waits_for_the_write) {
     LoadFile(Save);
     Window.DuringYield = [&] { EXPECT_FALSE(Actions.RequestClose()); };
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Save);
     EXPECT_EQ(1, Window.Closes);
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
     EXPECT_TRUE(fs::exists(Save + ".bak")) << "the save finished before the close";
@@ -314,7 +315,7 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
     Window.QuestionAnswers = {true}; // the mode changed since the load: the user goes on
     const auto before = ReadBytes(Save);
     const auto saveAndReport = [&] {
-        Actions.Button3Click();
+        Actions.Run(&EditorActions::Save);
         std::string result;
         for (const auto& e : Window.Errors)
             result += e + "\n";
@@ -347,7 +348,7 @@ TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load)
     const auto changed = ReadBytes(Save);
 
     Window.QuestionAnswers = {false};
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Save);
     EXPECT_EQ(Lines{ChangedOnDiskQuestion}, Window.Questions);
     EXPECT_EQ(changed, ReadBytes(Save)) << "No writes nothing";
     EXPECT_FALSE(fs::exists(Save + ".bak"));
@@ -355,7 +356,7 @@ TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load)
     ExpectState(false, true, false, true, true);
 
     Window.QuestionAnswers = {true};
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Save);
     EXPECT_EQ(2u, Window.Questions.size());
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
     EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save));
@@ -372,7 +373,7 @@ TEST_F(editor_actions, save_asks_about_a_rewrite_that_keeps_the_size_and_the_tim
     fs::last_write_time(Save, loadedTime); // as touch -r, cp -p and sync tools do
     ASSERT_EQ(newer.size(), ReadBytes(Save).size());
 
-    Actions.Button3Click(); // answered No
+    Actions.Run(&EditorActions::Save); // answered No
     EXPECT_EQ(Lines{ChangedOnDiskQuestion}, Window.Questions);
     EXPECT_EQ(newer, ReadBytes(Save)) << "the game's save stays";
 }
@@ -387,7 +388,7 @@ TEST_F(editor_actions, save_asks_when_another_file_stands_in_its_place) {
     const auto otherBytes = ReadBytes(other);
     fs::remove(Save);
     fs::create_symlink(other, Save);
-    Actions.Button3Click(); // answered No
+    Actions.Run(&EditorActions::Save); // answered No
     EXPECT_EQ(Lines{ReplacedByLinkQuestion(other)}, Window.Questions) << "the link is named";
     EXPECT_EQ(otherBytes, ReadBytes(other)) << "the file the new link names is untouched";
 #endif
@@ -414,9 +415,9 @@ TEST_F(editor_actions, save_refuses_a_path_that_names_no_file_now) {
         FakeWindow window;
         EditorActions actions(state, window, Game.Folder());
         window.FileAnswers.push_back(Save);
-        actions.Button1Click();
+        actions.Run(&EditorActions::Load);
         c.change();
-        actions.Button3Click();
+        actions.Run(&EditorActions::Save);
         EXPECT_EQ(Lines{"Cannot create file \"" + Save + "\". " + c.systemText}, window.Errors)
             << c.what;
         EXPECT_EQ(Lines{}, window.Questions) << c.what;
@@ -427,7 +428,7 @@ TEST_F(editor_actions, save_refuses_a_path_that_names_no_file_now) {
 
 TEST_F(editor_actions, an_unchanged_file_is_saved_without_a_question) {
     LoadFile(Save);
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Save);
     EXPECT_EQ(Lines{}, Window.Questions);
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
 }
@@ -448,11 +449,11 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
             Window.ListOf(ListId::Slots).Selected = slot - 1;
             Window.ListOf(ListId::Items).Selected = item;
             Window.ListOf(ListId::Modifiers).Selected = modifier;
-            Actions.Button2Click();
+            Actions.Run(&EditorActions::Modify);
         };
     };
-    const auto undo = [&] { Actions.HistoryKeyPressed(HistoryCommand::Undo); };
-    const auto redo = [&] { Actions.HistoryKeyPressed(HistoryCommand::Redo); };
+    const auto undo = [&] { Actions.Run(HistoryCommand::Undo); };
+    const auto redo = [&] { Actions.Run(HistoryCommand::Redo); };
     const std::string loaded3 = Ansi("载入时：500 / ") + modifiers.Get(8);
     const std::string loaded7 = Ansi("载入时：") + items.Get(7) + " / " + modifiers.Get(3);
     using Marks = std::map<int, std::string>;
@@ -568,13 +569,13 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
     }
 
     // Every edit undone, Save writes what a Save without an edit writes.
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Save);
     EditorState otherState;
     FakeWindow otherWindow;
     EditorActions other(otherState, otherWindow, Game.Folder());
     otherWindow.FileAnswers.push_back(copy);
-    other.Button1Click();
-    other.Button3Click();
+    other.Run(&EditorActions::Load);
+    other.Run(&EditorActions::Save);
     ASSERT_EQ(Lines{SavedMessage}, otherWindow.Messages);
     EXPECT_EQ(ReadBytes(copy), ReadBytes(Save));
 
@@ -588,11 +589,11 @@ TEST_F(editor_actions, nothing_to_undo_after_save) {
     LoadFile(Save);
     Window.ListOf(ListId::Slots).Selected = 6;
     Window.ListOf(ListId::Items).Selected = 12;
-    Actions.Button2Click();
-    Actions.Button3Click();
+    Actions.Run(&EditorActions::Modify);
+    Actions.Run(&EditorActions::Save);
     Window.Boxes.clear();
     Window.ListOf(ListId::Slots).Selected = 0;
-    Actions.HistoryKeyPressed(HistoryCommand::Undo);
+    Actions.Run(HistoryCommand::Undo);
     EXPECT_EQ("12", State.SlotItemTexts[7]);
     EXPECT_EQ(0, Window.ListOf(ListId::Slots).Selected);
     EXPECT_EQ(Lines({"", "", ""}), Boxes());

@@ -1,16 +1,17 @@
 #include "TestSupport.h"
+#include "TextsOf.h"
 
 #include "platform/Ansi.h"
-#include "platform/EntryList.h"
+#include "window/EntryList.h"
 #include "platform/Errors.h"
 
-using platform::TEntryList;
+using window::TEntryList;
 using namespace std::chrono_literals;
 
 namespace {
 
 // What a control hears, in order: "clear", "append N" (the new count), "change I".
-struct RecordingControl : platform::TEntryListObserver {
+struct RecordingControl : window::TEntryListObserver {
     std::vector<std::string> Heard;
     int CountWhenHeard = -1;
     const TEntryList* List = nullptr;
@@ -66,7 +67,7 @@ TEST(entry_list, every_change_moves_the_revision_on) {
     list.Put(0, "a");
     seen = list.Revision();
     list.Get(0);
-    list.ToVector();
+    shared_test::TextsOf(list);
     EXPECT_EQ(seen, list.Revision()) << "reading changes nothing";
 }
 
@@ -92,7 +93,7 @@ TEST(entry_list, assign_fills_in_slices_with_a_yield_after_each) {
         list.Assign(texts);
         EXPECT_EQ(tested.heard, control.Heard);
         EXPECT_EQ(static_cast<int>(tested.heard.size()) - 1, yields.Count);
-        EXPECT_EQ(texts, list.ToVector());
+        EXPECT_EQ(texts, shared_test::TextsOf(list));
         if (tested.count > 0) {
             EXPECT_EQ(static_cast<int>(tested.count), control.CountWhenHeard)
                 << "the entries are in place when the control hears of them";
@@ -146,6 +147,6 @@ TEST(entry_list, prefixes_compare_without_case_but_with_everything_else) {
         {"ß", "SS", false},
     };
     for (const Case& tested : cases)
-        EXPECT_EQ(tested.starts, platform::StartsWithIgnoringCase(tested.text, tested.prefix))
+        EXPECT_EQ(tested.starts, window::StartsWithIgnoringCase(tested.text, tested.prefix))
             << tested.text << " / " << tested.prefix;
 }

@@ -1,23 +1,23 @@
 #include "TestSupport.h"
 
-#include "editor/FindController.h"
 #include "platform/Ansi.h"
+#include "window/FindController.h"
 
-using editor::FindController;
-using editor::FindKey;
+using window::FindController;
+using window::FindKey;
 
 namespace {
 
 // A find box and an item list that record what the controller asks of them.
-class FakeFindView : public editor::FindView {
+class FakeFindView : public window::FindView {
   public:
-    platform::TEntryList Items;
+    window::TEntryList Items;
     std::string Text;
     int Selected = -1;
     std::vector<std::string> Asked;
     int SlicesScheduled = 0;
 
-    const platform::TEntryList& ItemEntries() const override { return Items; }
+    const window::TEntryList& ItemEntries() const override { return Items; }
     std::string Query() const override { return Text; }
     int SelectedEntry() const override { return Selected; }
     void SelectEntry(int position) override {
@@ -107,9 +107,8 @@ TEST_F(find_controller, indexes_in_slices_and_anew_when_the_list_changes) {
     for (int i = 0; i < 2 * FindController::IndexSliceEntries; ++i)
         View.Items.Put(View.Items.Count(), "itm_filler_" + std::to_string(i));
     Find.SetShown(true);
-    EXPECT_FALSE(Find.IndexReady());
-    EXPECT_EQ(3, RunSlices()) << "10,004 entries in slices of 5,000";
-    EXPECT_TRUE(Find.IndexReady());
+    EXPECT_EQ(1, View.SlicesScheduled) << "the first slice waits for the message loop";
+    EXPECT_EQ(3, RunSlices()) << "10,004 entries in slices of 5,000, then no more asked for";
 
     View.Items.Put(0, platform::Utf8ToAnsi("itm_new 新"));
     View.Text = "新";
@@ -120,9 +119,9 @@ TEST_F(find_controller, indexes_in_slices_and_anew_when_the_list_changes) {
 }
 
 TEST(list_finder, indexes_on_demand_and_follows_the_revision) {
-    platform::TEntryList list;
+    window::TEntryList list;
     list.Assign({"itm_a", "itm_b", "itm_ab"});
-    editor::ListFinder finder;
+    window::ListFinder finder;
     finder.Restart(list.Revision());
     EXPECT_TRUE(finder.IndexMore(list, list.Revision(), 2));
     EXPECT_FALSE(finder.IndexMore(list, list.Revision(), 2));

@@ -1,10 +1,11 @@
 #include "TestSupport.h"
+#include "TextsOf.h"
 
 #include "catalogue/Assembly.h"
-#include "editor/ItemFinder.h"
+#include "window/ItemFinder.h"
 #include "platform/Ansi.h"
 
-using editor::ItemFinder;
+using window::ItemFinder;
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(item_finder, real_module_scimitar_by_its_chinese_name) {
                                          testing_support::GameData("Savegames/Base/sg00.sav"),
                                          {items, modifiers, working}));
     ItemFinder finder;
-    finder.Index(items.ToVector());
+    finder.Index(shared_test::TextsOf(items));
     const int first = finder.FindForward("弯刀", 0);
     ASSERT_GE(first, 0);
     EXPECT_EQ("itm_scimitar ", items.Get(first).substr(0, 13));

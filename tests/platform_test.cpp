@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TextsOf.h"
 
 #include "platform/Ansi.h"
 #include "platform/Convert.h"
@@ -62,7 +63,7 @@ TEST(string_list, index_rules) {
     list.Put(0, "a");
     list.Put(1, "b");
     list.Put(0, "c");
-    EXPECT_EQ((std::vector<std::string>{"c", "b"}), list.ToVector());
+    EXPECT_EQ((std::vector<std::string>{"c", "b"}), shared_test::TextsOf(list));
     EXPECT_THROW_MSG(list.Get(2), EListError, "List index out of bounds (2)");
     EXPECT_THROW_MSG(list.Get(-1), EListError, "List index out of bounds (-1)");
     EXPECT_THROW_MSG(list.Put(3, "x"), EListError, "List index out of bounds (3)");
@@ -90,8 +91,12 @@ TEST(ansi, unicode_to_code_page_substitutes_question_marks) {
         {u"\u0E01", "?"},        // Thai has no place in the code page
         {std::u16string(1, u'\0'), std::string(1, '\0')},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.out, Utf16ToAnsi(c.in));
+    for (const auto& c : cases) {
+        std::string ansi;
+        for (char16_t unit : c.in)
+            AppendAnsi(ansi, unit);
+        EXPECT_EQ(c.out, ansi);
+    }
 }
 
 TEST(ansi, code_page_to_utf8_round_trips_and_marks_bad_bytes) {
@@ -144,15 +149,4 @@ TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
     EXPECT_THROW_MSG(ReadWholeFile(path), EFOpenError,
                      "Cannot open file \"" + path +
                          "\". The file is 2 GiB or larger, which is more than a save can be.");
-}
-
-TEST(error_display, full_stop_and_title_rules) {
-    EXPECT_EQ("Stream read error.", WithFullStop("Stream read error"));
-    EXPECT_EQ("List index out of bounds (7)", WithFullStop("List index out of bounds (7)"));
-    EXPECT_EQ("a.", WithFullStop("a."));
-    EXPECT_EQ("", WithFullStop(""));
-    EXPECT_EQ("保存.", WithFullStop("保存"));
-    EXPECT_EQ("Project1", DefaultApplicationTitle("/opt/game/Project1"));
-    EXPECT_EQ("Editor", DefaultApplicationTitle("C:\\Games\\EDITOR.EXE"));
-    EXPECT_EQ("Inv", DefaultApplicationTitle("/x.y/INV.v2.exe"));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/FilesShared.h"
 #include "savefile/SaveImage.h"
 
 #include <chrono>
@@ -241,8 +242,10 @@ TEST_F(save_faults, every_name_the_file_system_takes_can_be_saved) {
         image.Assign(std::vector<uint8_t>(New));
         ASSERT_NO_THROW(SaveImageToFile(image, path)) << length;
         EXPECT_EQ(New, ReadBytes(path)) << length;
-        const std::string backupPath = platform::BackupPath(path);
-        const std::string backup = backupPath.substr(backupPath.find_last_of("/\\") + 1);
+        // The one file beside the save is its backup.
+        std::vector<std::string> files = FilesIn(dir.Path());
+        ASSERT_EQ(2u, files.size()) << length;
+        const std::string backup = files[0] == name ? files[1] : files[0];
         if (length <= 251) {
             EXPECT_EQ(name + ".bak", backup) << length;
         } else {
@@ -251,9 +254,6 @@ TEST_F(save_faults, every_name_the_file_system_takes_can_be_saved) {
             EXPECT_EQ(".bak", backup.substr(251)) << length;
         }
         EXPECT_EQ(Old, ReadBytes(dir / backup)) << length;
-        EXPECT_EQ((std::vector<std::string>{std::min(name, backup), std::max(name, backup)}),
-                  FilesIn(dir.Path()))
-            << length;
     }
 }
 
@@ -261,7 +261,6 @@ TEST_F(save_faults, saves_whose_names_agree_up_to_the_cut_keep_backups_of_their_
     TempDir dir;
     const std::string stem(248, 'n');
     const std::string first = dir / (stem + "1.sav"), second = dir / (stem + "2.sav");
-    ASSERT_NE(platform::BackupPath(first), platform::BackupPath(second));
     WriteBytes(first, Old);
     WriteBytes(second, New);
     platform::TMemoryStream image;
@@ -269,8 +268,14 @@ TEST_F(save_faults, saves_whose_names_agree_up_to_the_cut_keep_backups_of_their_
     SaveImageToFile(image, first);
     image.Assign(std::vector<uint8_t>(Old));
     SaveImageToFile(image, second);
-    EXPECT_EQ(Old, ReadBytes(platform::BackupPath(first)));
-    EXPECT_EQ(New, ReadBytes(platform::BackupPath(second)));
+    // Each save's old content beside it, under a name of its own (a digest of the whole name
+    // follows the cut): neither backup replaced the other.
+    const auto backupOf = [](const std::string& name) {
+        return platform::detail::NameWithSuffix(name, ".bak", 255);
+    };
+    ASSERT_NE(backupOf(stem + "1.sav"), backupOf(stem + "2.sav"));
+    EXPECT_EQ(Old, ReadBytes(dir / backupOf(stem + "1.sav")));
+    EXPECT_EQ(New, ReadBytes(dir / backupOf(stem + "2.sav")));
     EXPECT_EQ(4u, FilesIn(dir.Path()).size());
 }
 

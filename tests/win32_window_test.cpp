@@ -2,17 +2,18 @@
 // input reaches them, and what only this toolkit has. Needs a display (under wine: Xvfb).
 #include "WindowScenarios.h"
 
-#include "editor/win32/Unit1.h"
+#include "editor/Messages.h"
+#include "window/win32/Unit1.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/win32/Application.h"
+#include "window/win32/Application.h"
 
 #include <map>
 
 #include <commctrl.h>
 
-using platform::win32::Scale;
-using platform::win32::WindowText;
+using window::win32::Scale;
+using window::win32::WindowText;
 
 namespace window_test {
 
@@ -21,7 +22,7 @@ namespace {
 void Pump() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        platform::win32::Dispatch(message);
+        window::win32::Dispatch(message);
 }
 
 // A key as the message loop receives it from the keyboard, with the modifiers held.
@@ -34,9 +35,9 @@ void SendKey(HWND target, WPARAM key, std::initializer_list<int> held = {}) {
         state[modifier] = 0x80;
     SetKeyboardState(state);
     MSG down{target, WM_KEYDOWN, key, 1, GetTickCount(), {}};
-    platform::win32::Dispatch(down);
+    window::win32::Dispatch(down);
     MSG up{target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), GetTickCount(), {}};
-    platform::win32::Dispatch(up);
+    window::win32::Dispatch(up);
     SetKeyboardState(saved);
     Pump();
 }
@@ -55,14 +56,14 @@ class Win32Driver : public WindowDriver {
     std::unique_ptr<TForm1> Form;
     std::function<void()> Step;
 
-    Win32Driver() { platform::win32::SetYieldThrottle(false); }
+    Win32Driver() { window::win32::SetYieldThrottle(false); }
     ~Win32Driver() override {
         Form.reset();
         Pump();
-        platform::win32::SetYieldThrottle(true);
+        window::win32::SetYieldThrottle(true);
     }
     HWND Handle(ControlId id) const { return Form->Control(id); }
-    platform::win32::TListBox& List(ControlId id) const {
+    window::win32::TListBox& List(ControlId id) const {
         return Form->ListBox(id == ControlId::ListBox1   ? editor::ListId::Items
                              : id == ControlId::ListBox2 ? editor::ListId::Slots
                                                          : editor::ListId::Modifiers);
@@ -77,7 +78,7 @@ class Win32Driver : public WindowDriver {
     bool IsOpen() override { return Form->Handle != nullptr && IsWindow(Form->Handle); }
     std::string Title() override { return WindowText(Form->Handle); }
     std::string ApplicationTitle() override {
-        return platform::DefaultApplicationTitle(platform::ExecutablePath());
+        return window::DefaultApplicationTitle(platform::ExecutablePath());
     }
     int Scaled(int pixels) override { return Scale(pixels); }
     Place PlaceOf(ControlId control) override {
@@ -88,7 +89,7 @@ class Win32Driver : public WindowDriver {
     bool Enabled(ControlId control) override { return IsWindowEnabled(Handle(control)) != 0; }
     std::string Text(ControlId control) override { return WindowText(Handle(control)); }
     void SetText(ControlId box, const std::string& text) override {
-        SetWindowTextW(Handle(box), platform::win32::Wide(text).c_str());
+        SetWindowTextW(Handle(box), platform::windows::Wide(text).c_str());
         Pump();
     }
     void Click(ControlId button) override {
@@ -109,7 +110,7 @@ class Win32Driver : public WindowDriver {
     }
     void Focus(ControlId control) override { SetFocus(Handle(control)); }
     std::optional<ControlId> Focused() override {
-        for (const auto& control : editor::layout::Controls)
+        for (const auto& control : window::layout::Controls)
             if (Handle(control.Id) == GetFocus())
                 return control.Id;
         return std::nullopt;
@@ -137,9 +138,9 @@ class Win32Driver : public WindowDriver {
         }
     }
     void Type(ControlId target, const std::string& utf8) override {
-        for (wchar_t c : platform::win32::Wide(utf8)) {
+        for (wchar_t c : platform::windows::Wide(utf8)) {
             MSG typed{Handle(target), WM_CHAR, c, 1, GetTickCount(), {}};
-            platform::win32::Dispatch(typed);
+            window::win32::Dispatch(typed);
         }
         Pump();
     }
@@ -158,7 +159,7 @@ class Win32Driver : public WindowDriver {
     }
     const platform::TStrings& Entries(ControlId list) override { return List(list).Entries(); }
     std::string EntryShown(ControlId list, int index) override {
-        return platform::win32::Utf8(List(list).Shown(index));
+        return platform::windows::Utf8(List(list).Shown(index));
     }
     RECT EntryRect(ControlId list, int index) {
         HWND box = Handle(list);
@@ -194,7 +195,7 @@ class Win32Driver : public WindowDriver {
         const RECT entry = EntryRect(list, index);
         SendMessageW(Handle(list), WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 3));
         Pump();
-        return platform::win32::Utf8(List(list).ShownTip());
+        return platform::windows::Utf8(List(list).ShownTip());
     }
     int Selected(ControlId list) override { return List(list).SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list).SelectPosition(index); }
@@ -257,7 +258,7 @@ BOOL CALLBACK AnswerSystemDialog(HWND window, LPARAM) {
         if (name == nullptr)
             return TRUE; // not laid out yet
         DialogNamesSeen.push_back(WindowText(name));
-        SetWindowTextW(name, platform::win32::Wide(NameToType).c_str());
+        SetWindowTextW(name, platform::windows::Wide(NameToType).c_str());
         PostMessageW(window, WM_COMMAND, IDOK, 0);
         ShowWindow(window, SW_HIDE);
         return TRUE;
@@ -303,7 +304,7 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
     EXPECT_EQ(-Scale(13), font.lfHeight) << "宋体 at 13 px, scaled";
     if (const char* dpi = std::getenv("EDITOR_EXPECT_DPI")) {
         // A 144-dpi screen: everything at one and a half times its 96-dpi size.
-        ASSERT_EQ(std::atoi(dpi), platform::win32::ScreenDpi());
+        ASSERT_EQ(std::atoi(dpi), window::win32::ScreenDpi());
         EXPECT_EQ(170, button.right - button.left);
         EXPECT_EQ(-20, font.lfHeight);
     }
@@ -323,14 +324,14 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
 TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
     Load(Save);
     ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
-    for (const auto& control : editor::layout::Controls) {
+    for (const auto& control : window::layout::Controls) {
         HFONT font =
             reinterpret_cast<HFONT>(SendMessageW(Form().Control(control.Id), WM_GETFONT, 0, 0));
         ASSERT_NE(nullptr, font) << control.Name;
         LOGFONTW face{};
         GetObjectW(font, sizeof face, &face);
-        EXPECT_TRUE(platform::win32::FontCovers(font, platform::win32::FontSample))
-            << control.Name << ": " << platform::win32::Utf8(face.lfFaceName)
+        EXPECT_TRUE(window::win32::FontCovers(font, window::win32::FontSample))
+            << control.Name << ": " << platform::windows::Utf8(face.lfFaceName)
             << " lacks \"a\", \"载\" or \"弯\"";
     }
     // The tip of a changed slot shows the entries it held.
@@ -339,8 +340,8 @@ TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
     Window->Click(ControlId::Button2);
     ASSERT_NE("", Window->TipOver(ControlId::ListBox2, 2));
     HWND tip = Form().ListBox2->TipWindow();
-    EXPECT_TRUE(platform::win32::FontCovers(
-        reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), platform::win32::FontSample))
+    EXPECT_TRUE(window::win32::FontCovers(
+        reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), window::win32::FontSample))
         << "the slot list's tooltip";
 }
 

@@ -1,9 +1,9 @@
-#include "editor/WindowPlacement.h"
+#include "window/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
-using editor::FitFrame;
-using editor::ScreenRect;
+using window::FitFrame;
+using window::ScreenRect;
 
 TEST(window_placement, keeps_its_place_where_it_fits_and_moves_just_enough_otherwise) {
     struct Case {

@@ -1,10 +1,11 @@
 // What both windows do, written once and run against each toolkit's window.
 #include "WindowScenarios.h"
 
+#include "editor/Messages.h"
 #include "demo/DemoGame.h"
 #include "editor/EditorActions.h"
 #include "platform/Ansi.h"
-#include "platform/EntryList.h"
+#include "window/Look.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 
@@ -22,16 +23,16 @@ void WindowTest::SetUp() {
 
 namespace {
 
-using platform::BoxIcon;
+using window::BoxIcon;
 using testing_support::ReadBytes;
 using Texts = std::vector<std::string>;
-using editor::layout::Spec;
+using window::layout::Spec;
 
 class window_scenarios : public WindowTest {};
 
 TEST_F(window_scenarios, start_state_and_every_control_as_the_table_gives_it) {
-    EXPECT_EQ(editor::layout::WindowCaption, Window->Title());
-    for (const auto& control : editor::layout::Controls) {
+    EXPECT_EQ(window::layout::WindowCaption, Window->Title());
+    for (const auto& control : window::layout::Controls) {
         SCOPED_TRACE(control.Name);
         EXPECT_EQ(control.ShownAtStart, Window->Visible(control.Id));
         if (control.AutoSize)
@@ -39,8 +40,8 @@ TEST_F(window_scenarios, start_state_and_every_control_as_the_table_gives_it) {
         const Place expected{Window->Scaled(control.Left), Window->Scaled(control.Top),
                              Window->Scaled(control.Width), Window->Scaled(control.Height)};
         EXPECT_EQ(expected, Window->PlaceOf(control.Id));
-        if (control.Kind == editor::layout::ControlKind::Label ||
-            control.Kind == editor::layout::ControlKind::Button) {
+        if (control.Kind == window::layout::ControlKind::Label ||
+            control.Kind == window::layout::ControlKind::Button) {
             EXPECT_EQ(control.Caption, Window->Text(control.Id));
         }
     }
@@ -64,7 +65,7 @@ TEST_F(window_scenarios, start_state_and_every_control_as_the_table_gives_it) {
 TEST_F(window_scenarios, after_a_load_tab_follows_the_tab_chain_without_the_find_box) {
     Load(Save);
     std::vector<ControlId> expected; // Load is disabled by now
-    for (ControlId id : editor::layout::TabChain())
+    for (ControlId id : window::layout::TabChain())
         if (Window->Enabled(id))
             expected.push_back(id);
     ASSERT_EQ(8u, expected.size());
@@ -168,7 +169,7 @@ TEST_F(window_scenarios, a_save_changed_since_the_load_is_asked_about) {
     auto bytes = ReadBytes(Save);
     bytes.push_back(0);
     testing_support::WriteBytes(Save, bytes);
-    Dialogs.Answer(platform::BoxAnswer::No);
+    Dialogs.Answer(window::BoxAnswer::No);
     Window->Click(ControlId::Button3);
     ASSERT_EQ(1u, Dialogs.Boxes.size());
     EXPECT_EQ(editor::ChangedOnDiskQuestion, Dialogs.Boxes[0].Text);
@@ -179,7 +180,7 @@ TEST_F(window_scenarios, a_save_changed_since_the_load_is_asked_about) {
     EXPECT_TRUE(Window->Enabled(ControlId::Button3));
     EXPECT_EQ(bytes, ReadBytes(Save));
 
-    Dialogs.Answer(platform::BoxAnswer::Yes);
+    Dialogs.Answer(window::BoxAnswer::Yes);
     Window->Click(ControlId::Button3);
     ASSERT_EQ(3u, Dialogs.Boxes.size());
     EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[2].Text);
@@ -306,7 +307,7 @@ EntryLook LookOf(const EntryImage& image) {
         std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
             return a.second < b.second;
         })->first;
-    const auto near = [](uint32_t pixel, const platform::Colour& colour) {
+    const auto near = [](uint32_t pixel, const window::Colour& colour) {
         const auto channel = [pixel](int shift) { return static_cast<int>(pixel >> shift & 0xFF); };
         return std::abs(channel(16) - colour.Red) <= 24 &&
                std::abs(channel(8) - colour.Green) <= 24 &&
@@ -315,7 +316,7 @@ EntryLook LookOf(const EntryImage& image) {
     EntryLook look;
     for (uint32_t pixel : image.Pixels) {
         look.Ink += pixel != background;
-        look.Marked += near(pixel, platform::MarkedColour);
+        look.Marked += near(pixel, window::MarkedColour);
     }
     return look;
 }

@@ -1,7 +1,7 @@
 // Time from the process's start to its window painted, for the editor's window or for a bare
 // window of the same size: first_paint.exe editor|bare. Run it alternately (bench/win32/
 // first_paint.sh) and compare medians from one run.
-#include "editor/win32/Unit1.h"
+#include "window/win32/Unit1.h"
 #include "platform/Ansi.h"
 
 #include <cstdio>

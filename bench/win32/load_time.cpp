@@ -4,7 +4,7 @@
 //   load_time.exe large    the real module Large, from the game data
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
-#include "editor/win32/Unit1.h"
+#include "window/win32/Unit1.h"
 #include "platform/Ansi.h"
 
 #include <algorithm>
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     TForm1 form(std::string(folder.begin(), folder.end()));
     form.Show();
     const std::u8string savePath = save.u8string();
-    platform::DialogScript dialogs; // answers the file dialog
+    window::DialogScript dialogs; // answers the file dialog
     dialogs.ChooseFile(std::string(savePath.begin(), savePath.end()));
     SetTimer(nullptr, 0, 1, &Tick);
     const double start = Now();

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 
@@ -319,6 +320,16 @@ bool ReadsBackAs(int fd, const uint8_t* data, size_t size) {
 
 } // namespace
 
+std::string SystemErrorText(int errorNumber) {
+    char buffer[256] = {};
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    auto result = strerror_r(errorNumber, buffer, sizeof buffer);
+    if constexpr (std::is_same_v<decltype(result), char*>)
+        return result;
+    else
+        return buffer;
+}
+
 std::string SystemErrorText(SystemError error) {
     switch (error) {
     case SystemError::NoSuchFile:
@@ -362,10 +373,12 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     return bytes;
 }
 
+namespace {
 bool IsLink(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
+} // namespace
 
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
     struct stat info {};
@@ -399,13 +412,6 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
     FileIdentity now = IdentityOf(info);
     now.Link = IsLink(path);
     return now == loaded;
-}
-
-std::string BackupPath(const std::string& path) {
-    const std::string target = ResolveLinks(path);
-    FileHandle folder(OpenFolder(ParentFolder(target)));
-    const size_t limit = folder.Fd >= 0 ? NameLimit(folder.Fd) : 255;
-    return InFolder(ParentFolder(target), SaveNames(target, limit).Backup);
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {

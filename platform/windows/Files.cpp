@@ -22,7 +22,7 @@ constexpr size_t LongPathLimit = 32767;
 // The system's form of a path. One of MAX_PATH or more goes with the "\\?\" prefix, which lifts
 // the limit but takes only backslashes.
 std::wstring LongPath(const std::string& path) {
-    std::wstring wide = win32::Wide(path);
+    std::wstring wide = windows::Wide(path);
     if (wide.size() < MAX_PATH)
         return wide;
     for (wchar_t& c : wide)
@@ -40,7 +40,7 @@ std::string WindowsErrorText(DWORD error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = length > 0 ? win32::Utf8(std::wstring_view(buffer, length))
+    std::string text = length > 0 ? windows::Utf8(std::wstring_view(buffer, length))
                                   : "Error " + std::to_string(error);
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
@@ -169,7 +169,7 @@ struct SaveNames {
 template <typename Make>
 bool WithNewName(const std::wstring& prefix, std::wstring& name, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + win32::Wide(detail::StagingRandomCharacters());
+        name = prefix + windows::Wide(detail::StagingRandomCharacters());
         if (make(name))
             return true;
         const DWORD error = GetLastError();
@@ -235,7 +235,13 @@ std::string ExecutablePath() {
         }
         buffer.resize(buffer.size() * 2); // a folder deeper than MAX_PATH
     }
-    return win32::Utf8(buffer);
+    return windows::Utf8(buffer);
+}
+
+std::string SystemErrorText(int errorNumber) {
+    char buffer[256] = {};
+    strerror_s(buffer, sizeof buffer, errorNumber);
+    return buffer;
 }
 
 std::string SystemErrorText(SystemError error) {
@@ -284,11 +290,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     return bytes;
 }
 
+namespace {
 // A symbolic link or another reparse point stands at the name.
 bool IsLink(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
+} // namespace
 
 std::string LinkTarget(const std::string& path) {
     if (!IsLink(path))
@@ -305,7 +313,7 @@ std::string LinkTarget(const std::string& path) {
     std::wstring shown(target, length);
     if (shown.rfind(L"\\\\?\\", 0) == 0)
         shown.erase(0, 4);
-    return win32::Utf8(shown);
+    return windows::Utf8(shown);
 }
 
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
@@ -335,10 +343,6 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
         throw EFCreateError(path, WindowsErrorText(GetLastError()));
     now.Link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     return now == loaded;
-}
-
-std::string BackupPath(const std::string& path) {
-    return SaveNames(path).Backup;
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {

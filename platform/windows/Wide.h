@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::win32 {
+namespace platform::windows {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
@@ -19,4 +19,4 @@ inline std::string Utf8(std::wstring_view wide) {
     return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
-} // namespace platform::win32
+} // namespace platform::windows

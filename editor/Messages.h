@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// What the actions say to the user (UTF-8): the confirmation of Save, the questions before it,
+// and the tip of a changed slot.
+namespace editor {
+
+inline constexpr const char* SavedMessage = "ok保存成功,请关闭修改器进行游戏";
+inline constexpr const char* LoadedTipPrefix = "载入时：";
+inline constexpr const char* ChangedOnDiskQuestion =
+    "存档文件在载入后已被改动。仍要用载入时的内容覆盖它吗？（原文件会保留为 .bak）";
+// The save's name, a file at the load, is a symbolic link now: Yes writes where it points.
+inline std::string ReplacedByLinkQuestion(const std::string& target) {
+    return "存档文件在载入后已被换成一个链接，指向 \"" + target +
+           "\"。仍要把载入时的内容写到链接所指的文件吗？（该文件会保留为 .bak）";
+}
+
+} // namespace editor

@@ -1,0 +1,266 @@
+// The Qt window: the shared scenarios' driver, and what only this toolkit has.
+#include "WindowScenarios.h"
+
+#include "editor/Messages.h"
+#include "FormInspector.h"
+#include "window/Look.h"
+#include "window/qt/Application.h"
+#include "window/qt/Unit1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+namespace window_test {
+
+namespace {
+
+class QtDriver : public WindowDriver {
+  public:
+    std::unique_ptr<TForm1> Form;
+
+    QtDriver() { window::qt::SetYieldThrottle(false); }
+    ~QtDriver() override {
+        Form.reset();
+        window::qt::SetYieldThrottle(true);
+    }
+    QWidget* Widget(ControlId id) const {
+        return Form->findChild<QWidget*>(window::layout::Spec(id).Name);
+    }
+    window::qt::TListBox* List(ControlId id) const {
+        return static_cast<window::qt::TListBox*>(Widget(id));
+    }
+
+    void Open(const std::string& gameFolder) override {
+        Form = std::make_unique<TForm1>(gameFolder);
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    }
+    void Close() override { Form->close(); }
+    bool IsOpen() override { return Form->isVisible(); }
+    std::string Title() override { return Form->windowTitle().toStdString(); }
+    std::string ApplicationTitle() override {
+        return window::DefaultApplicationTitle("Project1");
+    }
+    int Scaled(int pixels) override { return pixels; }
+    Place PlaceOf(ControlId control) override {
+        const QRect place = Widget(control)->geometry();
+        return {place.left(), place.top(), place.width(), place.height()};
+    }
+    bool Visible(ControlId control) override { return Widget(control)->isVisible(); }
+    bool Enabled(ControlId control) override { return Widget(control)->isEnabled(); }
+    std::string Text(ControlId control) override {
+        QWidget* widget = Widget(control);
+        if (auto* box = qobject_cast<QLineEdit*>(widget))
+            return box->text().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            return label->text().toStdString();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            return button->text().toStdString();
+        return {};
+    }
+    void SetText(ControlId box, const std::string& text) override {
+        static_cast<QLineEdit*>(Widget(box))->setText(QString::fromStdString(text));
+    }
+    void Click(ControlId button) override { QTest::mouseClick(Widget(button), Qt::LeftButton); }
+    void ClickEntry(ControlId list, int index) override {
+        window::qt::TListBox* box = List(list);
+        box->doItemsLayout();
+        box->scrollTo(box->model()->index(index, 0));
+        // Entries are as wide as the scroll extent: press near their left end, which is in view.
+        const QRect entry = box->visualRect(box->model()->index(index, 0));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                          QPoint(entry.left() + 5, entry.center().y()));
+    }
+    void Focus(ControlId control) override { Widget(control)->setFocus(); }
+    std::optional<ControlId> Focused() override {
+        for (const auto& control : window::layout::Controls)
+            if (Widget(control.Id) == QApplication::focusWidget())
+                return control.Id;
+        return std::nullopt;
+    }
+    void Press(ControlId target, Key key, Held held) override {
+        static const std::map<Key, Qt::Key> keys{
+            {Key::Tab, Qt::Key_Tab},   {Key::Down, Qt::Key_Down},     {Key::End, Qt::Key_End},
+            {Key::Home, Qt::Key_Home}, {Key::Return, Qt::Key_Return}, {Key::Escape, Qt::Key_Escape},
+            {Key::F3, Qt::Key_F3},     {Key::F, Qt::Key_F},           {Key::Y, Qt::Key_Y},
+            {Key::Z, Qt::Key_Z}};
+        const std::map<Held, Qt::KeyboardModifiers> modifierOf{
+            {Held::Nothing, Qt::NoModifier},
+            {Held::Shift, Qt::ShiftModifier},
+            {Held::Control, Qt::ControlModifier},
+            {Held::ControlShift, Qt::ControlModifier | Qt::ShiftModifier}};
+        const Qt::KeyboardModifiers modifiers = modifierOf.at(held);
+        QTest::keyClick(Widget(target), keys.at(key), modifiers);
+    }
+    void Type(ControlId target, const std::string& utf8) override {
+        // As an input method delivers it: key events carrying text, which keyClicks cannot do
+        // beyond ASCII.
+        for (QChar c : QString::fromStdString(utf8)) {
+            const Qt::Key key = c.isLetterOrNumber() && c.unicode() < 0x80
+                                    ? Qt::Key(c.toUpper().unicode())
+                                    : Qt::Key_unknown;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Widget(target), &press);
+        }
+    }
+    void Wait(int milliseconds) override { QTest::qWait(milliseconds); }
+    void AtNextTurn(std::function<void()> step) override {
+        QTimer::singleShot(0, Form.get(), std::move(step));
+    }
+    const platform::TStrings& Entries(ControlId list) override { return List(list)->Entries(); }
+    std::string EntryShown(ControlId list, int index) override {
+        return List(list)->model()->index(index, 0).data().toString().toStdString();
+    }
+    QRect EntryRect(ControlId list, int index) {
+        window::qt::TListBox* box = List(list);
+        box->doItemsLayout();
+        box->scrollTo(box->model()->index(index, 0));
+        return box->visualRect(box->model()->index(index, 0));
+    }
+    EntryImage DrawnEntry(ControlId list, int index) override {
+        QRect entry = EntryRect(list, index);
+        entry.setWidth(60);
+        const QImage image = List(list)->viewport()->grab(entry).toImage();
+        EntryImage drawn{image.width(), {}};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn.Pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
+        return drawn;
+    }
+    std::string TipOver(ControlId list, int index) override {
+        // As the view hears of a mouse that rests on the entry.
+        QWidget* viewport = List(list)->viewport();
+        const QPoint at = EntryRect(list, index).topLeft() + QPoint(5, 5);
+        QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        // A tip being hidden keeps its text for a while: one the view never shows stays apart.
+        const QString none = "(none)";
+        QToolTip::showText(viewport->mapToGlobal(at), none, viewport);
+        QApplication::sendEvent(viewport, &rest);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : none;
+        QToolTip::hideText();
+        return shown == none ? "" : shown.toStdString();
+    }
+    int Selected(ControlId list) override { return List(list)->SelectedPosition(); }
+    void Select(ControlId list, int index) override { List(list)->SelectPosition(index); }
+    bool NothingFound() override { return window::FormInspector::Find(*Form).NothingFound(); }
+};
+
+} // namespace
+
+std::unique_ptr<WindowDriver> MakeWindowDriver() {
+    return std::make_unique<QtDriver>();
+}
+
+namespace {
+
+class qt_window : public WindowTest {
+  protected:
+    QtDriver& Driver() { return static_cast<QtDriver&>(*Window); }
+    TForm1& Form() { return *Driver().Form; }
+    QLineEdit* FindBox() { return static_cast<QLineEdit*>(Driver().Widget(ControlId::Edit4)); }
+};
+
+// Runs look on the next box the program shows, once it is up, then presses Enter in it.
+void OnNextBox(std::function<void(QMessageBox&)> look) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, look] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        look(*box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll->start();
+}
+
+std::vector<std::string> ButtonTexts(const QMessageBox& box) {
+    std::vector<std::string> texts;
+    for (QAbstractButton* button : box.buttons())
+        texts.push_back(button->text().toStdString());
+    return texts;
+}
+
+TEST_F(qt_window, the_boxes_show_their_kind_and_copy_their_text) {
+    Script.reset(); // the boxes are shown
+    const std::string title = window::DefaultApplicationTitle("Project1");
+    OnNextBox([&](QMessageBox& box) {
+        EXPECT_EQ(title, box.windowTitle().toStdString());
+        EXPECT_EQ("List index out of bounds (7)", box.text().toStdString());
+        EXPECT_EQ(QMessageBox::Critical, box.icon());
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QApplication::clipboard()->text().contains("List index out of bounds (7)"))
+            << QApplication::clipboard()->text().toStdString();
+    });
+    Form().ShowError("List index out of bounds (7)");
+
+    OnNextBox([](QMessageBox& box) {
+        EXPECT_EQ(QMessageBox::NoIcon, box.icon());
+        ASSERT_EQ(std::vector<std::string>{"OK"}, ButtonTexts(box));
+        EXPECT_EQ(box.buttons()[0], box.escapeButton());
+        EXPECT_EQ(box.buttons()[0], box.defaultButton());
+    });
+    Form().ShowMessage(editor::SavedMessage);
+
+    OnNextBox([](QMessageBox& box) {
+        EXPECT_EQ(QMessageBox::Question, box.icon());
+        EXPECT_EQ((std::vector<std::string>{"Yes", "No"}), ButtonTexts(box));
+        ASSERT_NE(nullptr, box.defaultButton());
+        EXPECT_EQ("No", box.escapeButton()->text().toStdString()) << "Esc answers No";
+    });
+    EXPECT_FALSE(Form().AskYesNo(editor::ChangedOnDiskQuestion)) << "Enter answers No";
+}
+
+TEST_F(qt_window, lists_scroll_sideways_over_500_pixels) {
+    Load(Save);
+    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox3}) {
+        auto* list = Driver().List(id);
+        QApplication::processEvents();
+        EXPECT_EQ(500 - list->viewport()->width(), list->horizontalScrollBar()->maximum());
+    }
+}
+
+TEST_F(qt_window, resizing_moves_no_control) {
+    QWidget* save = Driver().Widget(ControlId::Button3);
+    const QRect before = save->geometry();
+    Form().resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(before, save->geometry());
+}
+
+TEST_F(qt_window, keypad_enter_presses_the_focused_button) {
+    QWidget* load = Driver().Widget(ControlId::Button1);
+    load->setFocus();
+    QTest::keyClick(load, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(1u, Dialogs.FileDialogStarts.size());
+}
+
+TEST_F(qt_window, the_whole_frame_lies_on_the_screen) {
+    QTRY_VERIFY(Form().frameGeometry().width() >= 783);
+    QTRY_VERIFY(Form().screen()->availableGeometry().contains(Form().frameGeometry()));
+}
+
+TEST_F(qt_window, the_find_box_tints_itself_when_nothing_matches) {
+    Load(Save);
+    QTest::keyClicks(FindBox(), "zzz");
+    EXPECT_TRUE(FindBox()->styleSheet().contains("#ffd0d0"));
+    EXPECT_EQ(QString::fromUtf8(window::NoMatchTip), FindBox()->toolTip());
+    FindBox()->clear();
+    QTest::keyClicks(FindBox(), "sword");
+    EXPECT_TRUE(FindBox()->styleSheet().isEmpty());
+}
+
+} // namespace
+} // namespace window_test

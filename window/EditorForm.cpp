@@ -1,0 +1,222 @@
+#include "window/EditorForm.h"
+
+#include "platform/Ansi.h"
+#include "window/DialogScript.h"
+
+namespace window {
+
+using editor::BoxId;
+using editor::ButtonId;
+using editor::ListId;
+using namespace layout;
+
+namespace {
+
+FindKey FindKeyOf(const KeyPress& key) {
+    switch (key.Name) {
+    case KeyName::Enter:
+        return FindKey::Enter;
+    case KeyName::F3:
+        return key.Shift ? FindKey::ShiftF3 : FindKey::F3;
+    case KeyName::Escape:
+        return FindKey::Escape;
+    case KeyName::Letter:
+    case KeyName::Other:
+        break;
+    }
+    return FindKey::Other;
+}
+
+} // namespace
+
+EditorForm::EditorForm(std::string gameFolder)
+    : Actions(EditorState, *this, std::move(gameFolder)), Find(*this) {}
+
+void EditorForm::CreateControls() {
+    for (ControlId id : CreationOrder()) {
+        MakeControl(Spec(id));
+        if (Spec(id).Kind == ControlKind::ListBox)
+            ListControl(id).SetEntryHeight(EntryHeight);
+    }
+    ListControl(ControlId::ListBox2).OnClick = [this] { ListBox2Click(); };
+    FormCreate();
+}
+
+void EditorForm::FormCreate() {
+    Actions.FormCreate();
+    for (ControlId list : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
+        ListControl(list).SetHorizontalExtent(HorizontalExtent);
+}
+
+void EditorForm::Clicked(ControlId control) {
+    switch (control) {
+    case ControlId::Button1:
+        return Button1Click();
+    case ControlId::Button2:
+        return Button2Click();
+    case ControlId::Button3:
+        return Button3Click();
+    default:
+        return;
+    }
+}
+
+void EditorForm::Edited(ControlId control) {
+    if (control == ControlId::Edit4)
+        Find.TextChanged();
+}
+
+bool EditorForm::KeyDown(std::optional<ControlId> control, const KeyPress& key) {
+    const bool letter = key.Name == KeyName::Letter;
+    if (letter && key.Letter == 'F' && key.Control && !key.Shift && !key.Alt) {
+        Find.Activate();
+        return true;
+    }
+    // The find box has keys of its own; there the undo and redo keys act on its text.
+    if (control == ControlId::Edit4)
+        return Find.KeyPressed(FindKeyOf(key));
+    if (letter) {
+        if (const auto command =
+                editor::HistoryCommandOf(key.Letter, key.Control, key.Shift, key.Alt)) {
+            Actions.Run(*command);
+            return true;
+        }
+    }
+    // Enter presses the focused button, as Space does.
+    if (key.Name == KeyName::Enter && control && Spec(*control).Kind == ControlKind::Button) {
+        if (!key.Repeat)
+            Clicked(*control);
+        return true;
+    }
+    return false;
+}
+
+void EditorForm::Painted() {
+    if (FirstPaintDone)
+        return;
+    FirstPaintDone = true;
+    // What the window does not need to show itself waits for its first paint: the code page's
+    // tables, and the Chinese fonts.
+    AtNextTurn([this] {
+        platform::InitialiseCodePage();
+        ApplyDeferredFonts();
+    });
+}
+
+ScreenRect EditorForm::PlacedFrame(ScreenRect available) const {
+    return FitFrame({Scaled(FrameLeft), Scaled(FrameTop), Scaled(OuterWidth), Scaled(OuterHeight)},
+                    available);
+}
+
+void EditorForm::ApplyDeferredFonts() {
+    // Every control that shows the Chinese font is hidden at start: finding the font costs more
+    // than showing the window.
+    if (FontsApplied)
+        return;
+    FontsApplied = true;
+    for (ControlId id : DeferredFontControls()) {
+        SetFont(id, Spec(id).Font);
+        if (Spec(id).Kind == ControlKind::ListBox) // a new font may reset the entry height
+            ListControl(id).SetEntryHeight(EntryHeight);
+    }
+}
+
+void EditorForm::SetListVisible(ListId list, bool visible) {
+    if (visible)
+        ApplyDeferredFonts();
+    SetVisible(ControlOf(list), visible);
+    if (list == ListId::Items)
+        Find.SetShown(visible);
+}
+
+void EditorForm::SetLoadingLabelVisible(bool visible) {
+    if (visible)
+        ApplyDeferredFonts();
+    SetVisible(ControlId::Label4, visible);
+}
+
+void EditorForm::SetButtonEnabled(ButtonId button, bool enabled) {
+    SetEnabled(ControlOf(button), enabled);
+}
+
+platform::TStrings& EditorForm::List(ListId list) {
+    return ListControl(ControlOf(list)).Entries();
+}
+
+int EditorForm::SelectedPosition(ListId list) const {
+    return ListControl(ControlOf(list)).SelectedPosition();
+}
+
+void EditorForm::SelectFirst(ListId list) {
+    ListControl(ControlOf(list)).SelectPosition(0);
+}
+
+void EditorForm::SelectPosition(ListId list, int position) {
+    ListControl(ControlOf(list)).SelectPosition(position);
+}
+
+void EditorForm::MarkSlot(int position, const std::string& tip) {
+    ListControl(ControlId::ListBox2).SetMark(position, tip);
+}
+
+void EditorForm::UnmarkSlot(int position) {
+    ListControl(ControlId::ListBox2).ClearMark(position);
+}
+
+void EditorForm::SetBoxText(BoxId box, const std::string& text) {
+    SetText(ControlOf(box), platform::AnsiToUtf8(text));
+}
+
+bool EditorForm::AskForFile(std::string& fileName) {
+    if (DialogScript* script = DialogScript::Active()) {
+        const std::optional<std::string> chosen = script->OpenFile(fileName);
+        if (chosen)
+            fileName = *chosen;
+        return chosen.has_value();
+    }
+    return RunOpenDialog(fileName);
+}
+
+BoxAnswer EditorForm::ShowBox(const ShownBox& box) {
+    if (DialogScript* script = DialogScript::Active())
+        return script->Show(box);
+    return RunBox(box);
+}
+
+void EditorForm::ShowMessage(const std::string& text) {
+    ShowBox(ConfirmationBox(ApplicationTitle(), text));
+}
+
+bool EditorForm::AskYesNo(const std::string& question) {
+    return ShowBox(QuestionBox(ApplicationTitle(), question)) == BoxAnswer::Yes;
+}
+
+void EditorForm::ShowError(const std::string& message) {
+    ShowBox(ErrorBox(ApplicationTitle(), message));
+}
+
+void EditorForm::CloseNow() {
+    Closing = true;
+    Destroy();
+}
+
+const TEntryList& EditorForm::ItemEntries() const {
+    return ListControl(ControlId::ListBox1).Entries();
+}
+
+int EditorForm::SelectedEntry() const {
+    return ListControl(ControlId::ListBox1).SelectedPosition();
+}
+
+void EditorForm::SelectEntry(int position) {
+    ListControl(ControlId::ListBox1).SelectPosition(position);
+}
+
+void EditorForm::ShowFindBox(bool shown) {
+    for (ControlId control : {ControlId::Label5, ControlId::Edit4}) {
+        SetVisible(control, shown);
+        SetEnabled(control, shown);
+    }
+}
+
+} // namespace window

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "editor/EditorActions.h"
+#include "editor/EditorState.h"
+#include "editor/EditorWindow.h"
+#include "window/Boxes.h"
+#include "window/FindController.h"
+#include "window/FormLayout.h"
+#include "window/ListControl.h"
+#include "window/WindowPlacement.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace window {
+
+// A key pressed in the window, as the toolkit saw it.
+enum class KeyName { Enter, F3, Escape, Letter, Other };
+struct KeyPress {
+    KeyName Name = KeyName::Other;
+    char Letter = 0; // for KeyName::Letter: 'A' to 'Z'
+    bool Control = false, Shift = false, Alt = false;
+    bool Repeat = false; // sent again by the system while the key is held
+};
+
+// The editor's one window on any toolkit: its controls made from the table of FormLayout.h, the
+// editor's state, its handlers the actions, the find box, the keys, the deferred fonts and the
+// rule for a close during an action. A toolkit's TForm1 implements the primitives below over its
+// own controls, calls CreateControls once its window exists, and passes its events to the
+// handlers and to Clicked, Edited, KeyDown, CloseQuery and Painted.
+class EditorForm : public editor::EditorWindow, protected FindView {
+  public:
+    // Data files are read below gameFolder (ending in a separator).
+    explicit EditorForm(std::string gameFolder);
+    EditorForm(const EditorForm&) = delete;
+    EditorForm& operator=(const EditorForm&) = delete;
+
+    // The window's event handlers, each running its action.
+    void Button1Click() { Actions.Run(&editor::EditorActions::Load); }
+    void FormCreate();
+    void Button2Click() { Actions.Run(&editor::EditorActions::Modify); }
+    void ListBox2Click() { Actions.Run(&editor::EditorActions::SelectSlot); }
+    void Button3Click() { Actions.Run(&editor::EditorActions::Save); }
+
+    // The abstract window of the actions.
+    void SetListVisible(editor::ListId list, bool visible) override;
+    void SetLoadingLabelVisible(bool visible) override;
+    void SetButtonEnabled(editor::ButtonId button, bool enabled) override;
+    platform::TStrings& List(editor::ListId list) override;
+    int SelectedPosition(editor::ListId list) const override;
+    void SelectFirst(editor::ListId list) override;
+    void SelectPosition(editor::ListId list, int position) override;
+    void MarkSlot(int position, const std::string& tip) override;
+    void UnmarkSlot(int position) override;
+    void SetBoxText(editor::BoxId box, const std::string& text) override;
+    bool AskForFile(std::string& fileName) override;
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
+    void ShowError(const std::string& message) override;
+    void CloseNow() override;
+
+  protected:
+    // Makes every control, in the table's creation order (the tab chain first), then runs
+    // FormCreate.
+    void CreateControls();
+    // The toolkit's events: a button pressed, a box's text changed by the user, a key pressed in
+    // a control of the window (none: in the window itself; true when the window took it and the
+    // control must not see it), the user asking to close (true: the window may go now), a paint.
+    void Clicked(layout::ControlId control);
+    void Edited(layout::ControlId control);
+    bool KeyDown(std::optional<layout::ControlId> control, const KeyPress& key);
+    bool CloseQuery() { return Closing || Actions.RequestClose(); }
+    void Painted();
+    // The outer frame's place on a screen whose usable area is `available`, in its pixels.
+    ScreenRect PlacedFrame(ScreenRect available) const;
+    bool NothingFound() const { return Find.NothingFound(); }
+
+    // The primitives.
+    // Makes the control of the row, at its place, with its caption, shown as the row says.
+    virtual void MakeControl(const layout::ControlSpec& spec) = 0;
+    virtual TListControl& ListControl(layout::ControlId list) const = 0;
+    virtual void SetVisible(layout::ControlId control, bool visible) = 0;
+    virtual void SetEnabled(layout::ControlId control, bool enabled) = 0;
+    // The font of its kind; a control of the table's AutoSize sizes itself to its caption.
+    virtual void SetFont(layout::ControlId control, layout::FontKind font) = 0;
+    // A box's text (UTF-8), shown from its start; its text as it stands.
+    virtual void SetText(layout::ControlId box, const std::string& text) = 0;
+    virtual std::string Text(layout::ControlId box) const = 0;
+    virtual void Focus(layout::ControlId control, bool selectText) = 0;
+    // The system's open dialog, modal, with the layout's filter; as AskForFile.
+    virtual bool RunOpenDialog(std::string& fileName) = 0;
+    virtual BoxAnswer RunBox(const ShownBox& box) = 0; // modal
+    virtual std::string ApplicationTitle() const = 0;  // UTF-8
+    void ShowNoMatch(bool noMatch) override = 0;
+    virtual void AtNextTurn(std::function<void()> step) = 0; // from the message loop's next turn
+    virtual void Destroy() = 0;                              // the window goes, for good
+    virtual int Scaled(int pixels) const { return pixels; }  // screen pixels for 96-dpi ones
+
+  private:
+    friend struct FormInspector; // of the tests
+
+    BoxAnswer ShowBox(const ShownBox& box);
+    void ApplyDeferredFonts();
+
+    // The find box's view.
+    const TEntryList& ItemEntries() const override;
+    std::string Query() const override { return Text(layout::ControlId::Edit4); }
+    int SelectedEntry() const override;
+    void SelectEntry(int position) override;
+    void ShowFindBox(bool shown) override;
+    void FocusFindBox() override { Focus(layout::ControlId::Edit4, true); }
+    void FocusList() override { Focus(layout::ControlId::ListBox1, false); }
+    void ScheduleSlice() override {
+        AtNextTurn([this] { Find.IndexSlice(); });
+    }
+
+    editor::EditorState EditorState;
+    editor::EditorActions Actions;
+    FindController Find;
+    bool Closing = false;
+    bool FontsApplied = false;
+    bool FirstPaintDone = false;
+};
+
+} // namespace window

@@ -1,0 +1,93 @@
+#include "window/EntryList.h"
+
+#include "platform/Ansi.h"
+#include "platform/Unicode.h"
+#include "platform/Yield.h"
+
+#include <algorithm>
+
+namespace window {
+
+namespace {
+
+char32_t FoldCase(char32_t letter) {
+    const auto in = [letter](char32_t first, char32_t last) {
+        return letter >= first && letter <= last;
+    };
+    if (in(U'A', U'Z') || (in(0xC0, 0xDE) && letter != 0xD7) || in(0x391, 0x3AB) ||
+        in(0x410, 0x42F))
+        return letter + 0x20;
+    if (in(0x400, 0x40F))
+        return letter + 0x50;
+    if (in(0xFF21, 0xFF3A))
+        return letter + 0x20;
+    return letter;
+}
+
+} // namespace
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    size_t textAt = 0, prefixAt = 0;
+    while (prefixAt < prefix.size()) {
+        if (textAt >= text.size())
+            return false;
+        size_t textLength = 0, prefixLength = 0;
+        if (FoldCase(platform::DecodeUtf8(text, textAt, textLength)) !=
+            FoldCase(platform::DecodeUtf8(prefix, prefixAt, prefixLength)))
+            return false;
+        textAt += textLength;
+        prefixAt += prefixLength;
+    }
+    return true;
+}
+
+void TEntryList::Put(int index, const std::string& text) {
+    const bool appending = index == Count();
+    TStringList::Put(index, text);
+    ++Changes;
+    if (Observer == nullptr)
+        return;
+    if (appending)
+        Observer->EntriesAppended(Count());
+    else
+        Observer->EntryChanged(index);
+}
+
+void TEntryList::Clear() {
+    ++Changes;
+    TStringList::Clear();
+    if (Observer)
+        Observer->EntriesCleared();
+}
+
+void TEntryList::Assign(const std::vector<std::string>& texts) {
+    Clear();
+    Texts.reserve(texts.size());
+    for (size_t start = 0; start < texts.size(); start += AssignSlice) {
+        const size_t end = std::min(texts.size(), start + AssignSlice);
+        ++Changes;
+        Texts.insert(Texts.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
+                     texts.begin() + static_cast<std::ptrdiff_t>(end));
+        if (Observer)
+            Observer->EntriesAppended(Count());
+        platform::YieldToMessageLoop();
+    }
+}
+
+int TEntryList::TypeAhead(std::string_view typed, Clock::time_point now) {
+    if (now - TypedAt > TypeAheadReset)
+        TypedText.clear();
+    TypedText += typed;
+    TypedAt = now;
+    // An entry's first n characters take at most 2n bytes: no more of it is decoded.
+    const size_t needed = 2 * (TypedText.size() + 1);
+    for (int position = 0; position < Count(); ++position) {
+        const std::string& entry = Texts[static_cast<size_t>(position)];
+        const std::string_view head(entry.data(), std::min(entry.size(), needed));
+        if (StartsWithIgnoringCase(platform::AnsiToUtf8(head), TypedText))
+            return position;
+    }
+    return -1;
+}
+
+} // namespace window

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Strings.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace window {
+
+// What a list control must hear of its entries' changes; it keeps no entries itself.
+class TEntryListObserver {
+  public:
+    virtual ~TEntryListObserver() = default;
+    virtual void EntriesCleared() = 0;
+    // Entries were added at the end; the list now holds `count`.
+    virtual void EntriesAppended(int count) = 0;
+    virtual void EntryChanged(int index) = 0;
+};
+
+// A list box's entries, for every toolkit: the core's own bytes with the list rules, a revision
+// that readers compare, filling in slices, and type-ahead.
+class TEntryList : public platform::TStringList {
+  public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr size_t AssignSlice = 8192;
+    static constexpr std::chrono::milliseconds TypeAheadReset{500};
+
+    explicit TEntryList(TEntryListObserver* observer = nullptr) : Observer(observer) {}
+
+    void Put(int index, const std::string& text) override;
+    void Clear() override;
+    // In slices with a yield between them: a data file's hundreds of thousands of lines, copied
+    // and shown at once, would hold the window unpainted for tens of milliseconds.
+    void Assign(const std::vector<std::string>& texts) override;
+
+    // Without the index check, for drawing what the control was told exists.
+    const std::string& At(int index) const { return Texts[static_cast<size_t>(index)]; }
+    // Grows with every change of the entries, so that a reader knows when to look again.
+    uint64_t Revision() const { return Changes; }
+
+    // The user typed `typed` (UTF-8) at `now`: the first entry that begins with everything typed
+    // since a pause of TypeAheadReset, ignoring case; -1 when none does.
+    int TypeAhead(std::string_view typed, Clock::time_point now);
+
+  private:
+    TEntryListObserver* Observer;
+    uint64_t Changes = 0;
+    std::string TypedText;
+    Clock::time_point TypedAt{};
+};
+
+// True when `text` begins with `prefix`, both UTF-8, comparing letters without their case (the
+// Latin, Greek, Cyrillic and full-width letters that the code page holds).
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
+} // namespace window

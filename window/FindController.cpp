@@ -1,0 +1,67 @@
+#include "window/FindController.h"
+
+namespace window {
+
+void FindController::SetShown(bool shown) {
+    Shown = shown;
+    View.ShowFindBox(shown);
+    if (!shown)
+        return;
+    Index.Restart(View.ItemEntries().Revision());
+    if (!SliceScheduled) {
+        SliceScheduled = true;
+        View.ScheduleSlice();
+    }
+}
+
+bool FindController::KeyPressed(FindKey key) {
+    switch (key) {
+    case FindKey::Enter:
+    case FindKey::F3:
+        Find(+1);
+        return true;
+    case FindKey::ShiftF3:
+        Find(-1);
+        return true;
+    case FindKey::Escape:
+        View.FocusList();
+        return true;
+    case FindKey::Other:
+        break;
+    }
+    return false;
+}
+
+void FindController::Activate() {
+    if (Shown)
+        View.FocusFindBox();
+}
+
+void FindController::IndexSlice() {
+    const TEntryList& list = View.ItemEntries();
+    SliceScheduled = Index.IndexMore(list, list.Revision(), IndexSliceEntries);
+    if (SliceScheduled)
+        View.ScheduleSlice();
+}
+
+void FindController::Find(int step) {
+    const std::string query = View.Query();
+    if (!Shown || query.empty()) {
+        SetNoMatch(false);
+        return;
+    }
+    const TEntryList& list = View.ItemEntries();
+    const int found = Index.Find(list, list.Revision(), query, View.SelectedEntry(), step);
+    SetNoMatch(found < 0);
+    if (found >= 0)
+        View.SelectEntry(found);
+}
+
+void FindController::SetNoMatch(bool noMatch) {
+    if (noMatch == NoMatch)
+        return;
+    NoMatch = noMatch;
+    View.ShowNoMatch(noMatch);
+}
+
+} // namespace window

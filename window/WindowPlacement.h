@@ -1,0 +1,27 @@
+#pragma once
+
+namespace window {
+
+struct ScreenRect {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// Where the window's outer frame goes on a screen whose usable area is `available`: at its own
+// place when the whole frame fits there; otherwise moved just enough to fit, and centred along
+// an axis on which it is larger than the area. Gives the frame's new left and top.
+inline ScreenRect FitFrame(ScreenRect frame, ScreenRect available) {
+    auto fit = [](int start, int length, int areaStart, int areaLength) {
+        if (length > areaLength)
+            return areaStart + (areaLength - length) / 2;
+        if (start < areaStart)
+            return areaStart;
+        if (start + length > areaStart + areaLength)
+            return areaStart + areaLength - length;
+        return start;
+    };
+    frame.Left = fit(frame.Left, frame.Width, available.Left, available.Width);
+    frame.Top = fit(frame.Top, frame.Height, available.Top, available.Height);
+    return frame;
+}
+
+} // namespace window

@@ -1,0 +1,45 @@
+#include "window/qt/Application.h"
+
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Yield.h"
+#include "window/Boxes.h"
+
+#include <QCoreApplication>
+
+namespace window::qt {
+
+namespace {
+platform::YieldThrottle Throttle;
+} // namespace
+
+void ProcessMessages() {
+    if (!Throttle.Due())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Throttle.Ran();
+}
+
+void SetYieldThrottle(bool throttled) {
+    Throttle.SetThrottled(throttled);
+}
+
+QString DefaultTitle() {
+    return QString::fromStdString(DefaultApplicationTitle(platform::ExecutablePath()));
+}
+
+QString ApplicationTitle() {
+    return QCoreApplication::applicationName();
+}
+
+QString FromAnsi(const std::string& text) {
+    return QString::fromStdString(platform::AnsiToUtf8(text));
+}
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string ToUtf8(const QString& text) {
+    return text.toStdString();
+}
+
+} // namespace window::qt

@@ -1,0 +1,158 @@
+#include "window/qt/ListBox.h"
+
+#include "window/Look.h"
+#include "window/qt/Application.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace window::qt {
+
+// Shows the box's entries; converts a text for the screen only when it is drawn. It counts the
+// rows it has announced, so that the view hears of every change before it reads the new rows.
+class TListBox::EntryModel : public QAbstractListModel {
+  public:
+    explicit EntryModel(TListBox& box) : QAbstractListModel(&box), Box(box) {}
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Rows; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= Rows)
+            return {};
+        if (role == Qt::DisplayRole)
+            return FromAnsi(Box.EntryList.At(index.row()));
+        if (role == Qt::FontRole || role == Qt::ForegroundRole || role == Qt::ToolTipRole) {
+            const std::string* tip = Box.MarkTip(index.row());
+            if (tip == nullptr)
+                return {};
+            if (role == Qt::ToolTipRole)
+                return FromAnsi(*tip);
+            if (role == Qt::ForegroundRole)
+                return QColor(MarkedColour.Red, MarkedColour.Green, MarkedColour.Blue);
+            QFont bold = Box.font();
+            bold.setBold(true);
+            return bold;
+        }
+        if (role == Qt::SizeHintRole) {
+            // Every entry is as wide as the scroll extent: content beyond it cannot be reached.
+            const int width =
+                Box.HorizontalExtent > 0 ? Box.HorizontalExtent : Box.viewport()->width();
+            return QSize(width, Box.EntryHeight);
+        }
+        return {};
+    }
+    void Cleared() {
+        beginResetModel();
+        Rows = 0;
+        endResetModel();
+    }
+    void Appended(int count) {
+        beginInsertRows({}, Rows, count - 1);
+        Rows = count;
+        endInsertRows();
+    }
+    void Changed(int row) {
+        if (row < Rows)
+            emit dataChanged(index(row), index(row));
+    }
+    void LayoutChanged() {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+    }
+
+  private:
+    TListBox& Box;
+    int Rows = 0;
+};
+
+TListBox::TListBox(QWidget* parent) : QListView(parent), Model(new EntryModel(*this)) {
+    setModel(Model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void TListBox::EntriesCleared() {
+    Model->Cleared();
+}
+
+void TListBox::EntriesAppended(int count) {
+    Model->Appended(count);
+}
+
+void TListBox::EntryChanged(int index) {
+    Model->Changed(index);
+}
+
+void TListBox::MarkChanged(int index) {
+    Model->Changed(index);
+}
+
+int TListBox::SelectedPosition() const {
+    const auto rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TListBox::SelectPosition(int index) {
+    ProgramSelecting = true;
+    if (index >= 0 && index < EntryList.Count()) {
+        setCurrentIndex(Model->index(index));
+        scrollTo(Model->index(index));
+    } else {
+        clearSelection();
+    }
+    ProgramSelecting = false;
+}
+
+void TListBox::SetHorizontalExtent(int pixels) {
+    HorizontalExtent = pixels;
+    Model->LayoutChanged();
+}
+
+void TListBox::SetEntryHeight(int pixels) {
+    EntryHeight = pixels;
+    Model->LayoutChanged();
+}
+
+void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    if (!ProgramSelecting && !InMousePress && current.isValid())
+        Clicked();
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (!hit.isValid())
+        return; // a press below the last entry selects nothing and clears nothing
+    // The view moves the current entry before it selects it: report the click once both are
+    // done, also for a press on the entry already selected.
+    InMousePress = true;
+    QListView::mousePressEvent(event);
+    InMousePress = false;
+    if (currentIndex() == hit)
+        Clicked();
+}
+
+void TListBox::keyboardSearch(const QString& search) {
+    const int position = EntryList.TypeAhead(ToUtf8(search), TEntryList::Clock::now());
+    if (position < 0)
+        return; // no entry: the selection stays
+    const QModelIndex found = Model->index(position);
+    if (found == currentIndex()) {
+        selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);
+        Clicked();
+    } else {
+        setCurrentIndex(found);
+    }
+}
+
+void TListBox::updateGeometries() {
+    QListView::updateGeometries();
+    horizontalScrollBar()->setSingleStep(8);
+}
+
+} // namespace window::qt

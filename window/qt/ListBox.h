@@ -1,0 +1,44 @@
+#pragma once
+
+#include "window/ListControl.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+
+#include <string>
+
+namespace window::qt {
+
+// A list box: one selection, entries in the order they are put, a fixed entry height, a
+// horizontal scroll extent, type-ahead, and a click event for every selection the user makes and
+// none the program makes. Its entries are a TEntryList; the view shows what that list tells it.
+class TListBox : public QListView, public TListControl {
+  public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    int SelectedPosition() const override;
+    void SelectPosition(int index) override;
+    void SetHorizontalExtent(int pixels) override;
+    void SetEntryHeight(int pixels) override;
+
+  protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void updateGeometries() override;
+
+  private:
+    void EntriesCleared() override;
+    void EntriesAppended(int count) override;
+    void EntryChanged(int index) override;
+    void MarkChanged(int index) override;
+
+    class EntryModel;
+    EntryModel* Model;
+    int HorizontalExtent = 0;
+    int EntryHeight = 13;
+    bool ProgramSelecting = false;
+    bool InMousePress = false;
+};
+
+} // namespace window::qt

@@ -1,0 +1,232 @@
+#include "window/qt/Unit1.h"
+
+#include "window/Look.h"
+#include "window/qt/Application.h"
+#include "window/qt/Fonts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "window/qt/MainIcon.xpm"
+
+// The program's one window under its conventional name; nothing reads it, the handlers use `this`.
+TForm1* Form1 = nullptr;
+
+using window::qt::TListBox;
+using namespace window::layout;
+
+namespace {
+
+window::KeyPress KeyPressOf(const QKeyEvent& event) {
+    window::KeyPress key;
+    const int code = event.key();
+    key.Name = code == Qt::Key_Return || code == Qt::Key_Enter ? window::KeyName::Enter
+               : code == Qt::Key_F3                            ? window::KeyName::F3
+               : code == Qt::Key_Escape                        ? window::KeyName::Escape
+               : code >= Qt::Key_A && code <= Qt::Key_Z        ? window::KeyName::Letter
+                                                               : window::KeyName::Other;
+    if (key.Name == window::KeyName::Letter)
+        key.Letter = static_cast<char>(code);
+    key.Control = event.modifiers().testFlag(Qt::ControlModifier);
+    key.Shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    key.Alt = event.modifiers().testFlag(Qt::AltModifier);
+    key.Repeat = event.isAutoRepeat();
+    return key;
+}
+
+} // namespace
+
+QIcon MainIcon() {
+    return QIcon(QPixmap(MainIconXpm));
+}
+
+TForm1::TForm1(std::string gameFolder, QWidget* parent)
+    : QWidget(parent), EditorForm(std::move(gameFolder)) {
+    setWindowTitle(WindowCaption);
+    setWindowIcon(MainIcon());
+    // Every control takes the window's font; the Chinese fonts come after the first paint.
+    setFont(window::qt::WindowFont());
+    resize(ClientWidth, ClientHeight);
+    PlaceOnScreen();
+    OpenDialog1.Filter = QString::fromUtf8(OpenFilter);
+    CreateControls();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::MakeControl(const ControlSpec& spec) {
+    const QString caption = QString::fromUtf8(spec.Caption);
+    QWidget* control = nullptr;
+    switch (spec.Kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, this);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFocusPolicy(Qt::NoFocus);
+        control = label;
+        break;
+    }
+    case ControlKind::ListBox:
+        control = new TListBox(this);
+        break;
+    case ControlKind::Button: {
+        auto* button = new QPushButton(caption, this);
+        connect(button, &QPushButton::clicked, this, [this, id = spec.Id] { Clicked(id); });
+        control = button;
+        break;
+    }
+    case ControlKind::Box:
+    case ControlKind::FindBox: {
+        auto* box = new QLineEdit(this);
+        box->setReadOnly(spec.Kind == ControlKind::Box);
+        if (spec.Kind == ControlKind::FindBox) // reached by the mouse and Ctrl+F, never by Tab
+            box->setFocusPolicy(Qt::ClickFocus);
+        connect(box, &QLineEdit::textEdited, this, [this, id = spec.Id] { Edited(id); });
+        control = box;
+        break;
+    }
+    }
+    // Created in the tab chain's order, which Qt takes for the order of Tab.
+    control->setObjectName(spec.Name);
+    control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+    control->installEventFilter(this);
+    if (!spec.ShownAtStart)
+        control->hide();
+    Widgets[static_cast<size_t>(spec.Id)] = control;
+}
+
+window::TListControl& TForm1::ListControl(ControlId list) const {
+    return *static_cast<TListBox*>(Control(list));
+}
+
+void TForm1::SetVisible(ControlId control, bool visible) {
+    // The find box's clear icon is loaded with it: not before the box is first shown.
+    if (visible && Spec(control).Kind == ControlKind::FindBox)
+        static_cast<QLineEdit*>(Control(control))->setClearButtonEnabled(true);
+    Control(control)->setVisible(visible);
+}
+
+void TForm1::SetEnabled(ControlId control, bool enabled) {
+    Control(control)->setEnabled(enabled);
+}
+
+void TForm1::SetFont(ControlId control, FontKind font) {
+    Control(control)->setFont(window::qt::FontOf(font));
+    if (Spec(control).AutoSize)
+        Control(control)->adjustSize();
+}
+
+void TForm1::SetText(ControlId box, const std::string& text) {
+    auto* target = static_cast<QLineEdit*>(Control(box));
+    target->setText(window::qt::FromUtf8(text));
+    target->setCursorPosition(0);
+}
+
+std::string TForm1::Text(ControlId box) const {
+    return window::qt::ToUtf8(static_cast<QLineEdit*>(Control(box))->text());
+}
+
+void TForm1::Focus(ControlId control, bool selectText) {
+    Control(control)->setFocus(Qt::ShortcutFocusReason);
+    if (selectText)
+        static_cast<QLineEdit*>(Control(control))->selectAll();
+}
+
+bool TForm1::RunOpenDialog(std::string& fileName) {
+    return OpenDialog1.Execute(this, fileName);
+}
+
+window::BoxAnswer TForm1::RunBox(const window::ShownBox& box) {
+    return window::qt::ShowBox(box);
+}
+
+std::string TForm1::ApplicationTitle() const {
+    return window::qt::ToUtf8(window::qt::ApplicationTitle());
+}
+
+void TForm1::ProcessMessages() {
+    window::qt::ProcessMessages();
+}
+
+void TForm1::ShowNoMatch(bool noMatch) {
+    // A red tint says nothing matched; the selection stays where it was.
+    auto* box = static_cast<QLineEdit*>(Control(ControlId::Edit4));
+    const auto [red, green, blue] = window::NoMatchColour;
+    box->setStyleSheet(
+        noMatch ? QString("QLineEdit { background: %1; }").arg(QColor(red, green, blue).name())
+                : QString());
+    box->setToolTip(noMatch ? QString::fromUtf8(window::NoMatchTip) : QString());
+}
+
+void TForm1::AtNextTurn(std::function<void()> step) {
+    QTimer::singleShot(0, this, std::move(step));
+}
+
+void TForm1::PlaceOnScreen() {
+    window::ScreenRect frame{FrameLeft, FrameTop, OuterWidth, OuterHeight};
+    if (QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        frame = PlacedFrame({area.left(), area.top(), area.width(), area.height()});
+    }
+    move(frame.Left, frame.Top);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (FramePlaced)
+        return;
+    FramePlaced = true;
+    // The frame is known once the window is mapped: give the outer frame its fixed size.
+    QTimer::singleShot(0, this, [this] {
+        const QSize frame = frameGeometry().size() - size();
+        resize(OuterWidth - frame.width(), OuterHeight - frame.height());
+        PlaceOnScreen();
+    });
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        Painted();
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto found = std::find(Widgets.begin(), Widgets.end(), watched);
+        if (found != Widgets.end())
+            return KeyDown(static_cast<ControlId>(found - Widgets.begin()),
+                           KeyPressOf(static_cast<QKeyEvent&>(*event)));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // A key of the window itself, with no control focused; the controls' own come through
+    // eventFilter, and those they leave reach here too.
+    if (QApplication::focusWidget() == this && KeyDown(std::nullopt, KeyPressOf(*event)))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A close during an action waits for it, so that a save always finishes its write.
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

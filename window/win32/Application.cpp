@@ -1,0 +1,86 @@
+#include "window/win32/Application.h"
+
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/Yield.h"
+#include "window/Boxes.h"
+
+#include <string>
+
+namespace window::win32 {
+
+namespace {
+HWND MainWindow = nullptr;
+KeyFilter Filter;
+platform::YieldThrottle Throttle;
+} // namespace
+
+std::wstring WideFromAnsi(const std::string& ansi) {
+    return Wide(platform::AnsiToUtf8(ansi));
+}
+
+std::string WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
+}
+
+void SetMainWindow(HWND window, KeyFilter filter) {
+    MainWindow = window;
+    Filter = std::move(filter);
+}
+
+void Dispatch(MSG& message) {
+    if (Filter && Filter(message))
+        return;
+    if (MainWindow != nullptr && IsDialogMessageW(MainWindow, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+int RunMessageLoop() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
+    return static_cast<int>(message.wParam);
+}
+
+void ProcessMessages() {
+    if (!Throttle.Due())
+        return;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam)); // for the main loop to see
+            break;
+        }
+        Dispatch(message);
+    }
+    Throttle.Ran();
+}
+
+void SetYieldThrottle(bool throttled) {
+    Throttle.SetThrottled(throttled);
+}
+
+std::wstring ApplicationTitle() {
+    return Wide(DefaultApplicationTitle(platform::ExecutablePath()));
+}
+
+int ScreenDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return value > 0 ? value : 96;
+    }();
+    return dpi;
+}
+
+int Scale(int pixels) {
+    return MulDiv(pixels, ScreenDpi(), 96);
+}
+
+} // namespace window::win32

@@ -1,0 +1,42 @@
+#pragma once
+
+// The Win32 window's services: texts for the wide functions, the message loop and the yield, the
+// dpi.
+#include "platform/windows/Wide.h"
+
+#include <functional>
+#include <string>
+
+#include <windows.h>
+
+namespace window::win32 {
+
+using platform::windows::Utf8;
+using platform::windows::Wide;
+
+// The catalogue's CP936 texts for the wide functions (Wide.h has the program's UTF-8 texts).
+std::wstring WideFromAnsi(const std::string& ansi);
+std::string WindowText(HWND window); // UTF-8
+
+// Keys the window handles before the controls see them (Enter on a button, the find keys);
+// true when the message was handled.
+using KeyFilter = std::function<bool(MSG&)>;
+// The window whose dialog keys (Tab, arrows between buttons, Space) the loop handles.
+void SetMainWindow(HWND window, KeyFilter filter);
+// Translates and dispatches one message, as every loop of the program does.
+void Dispatch(MSG& message);
+// Runs until WM_QUIT; gives its exit code.
+int RunMessageLoop();
+// Handles every pending message, then returns; at most once in a few milliseconds while
+// throttled, since the tightest loops yield far more often than a window can repaint.
+void ProcessMessages();
+void SetYieldThrottle(bool throttled);
+
+// The application's title: the executable's name, as the platform derives it.
+std::wstring ApplicationTitle();
+
+// Pixels at the screen's dpi for pixels at 96 dpi.
+int Scale(int pixels);
+int ScreenDpi();
+
+} // namespace window::win32

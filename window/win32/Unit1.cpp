@@ -1,0 +1,360 @@
+#include "window/win32/Unit1.h"
+
+#include "window/Look.h"
+#include "window/win32/Application.h"
+#include "window/win32/Fonts.h"
+
+#include <commctrl.h>
+
+// The program's one window under its conventional name; nothing reads it, the handlers use `this`.
+TForm1* Form1 = nullptr;
+
+using window::win32::ControlIdOf;
+using window::win32::Scale;
+using window::win32::TListBox;
+using window::win32::Wide;
+using namespace window::layout;
+
+namespace {
+
+constexpr const wchar_t* WindowClass = L"TForm1";
+constexpr UINT NextTurnMessage = WM_APP + 1;
+constexpr COLORREF NoMatchColour =
+    RGB(window::NoMatchColour.Red, window::NoMatchColour.Green, window::NoMatchColour.Blue);
+
+HINSTANCE Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+void RegisterWindowClass(WNDPROC procedure) {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = Instance();
+    windowClass.hIcon = LoadIconW(Instance(), L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = WindowClass;
+    RegisterClassExW(&windowClass);
+}
+
+bool KeyHeld(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+window::KeyPress KeyPressOf(const MSG& message) {
+    window::KeyPress key;
+    const WPARAM code = message.wParam;
+    key.Name = code == VK_RETURN               ? window::KeyName::Enter
+               : code == VK_F3                 ? window::KeyName::F3
+               : code == VK_ESCAPE             ? window::KeyName::Escape
+               : code >= 'A' && code <= 'Z'    ? window::KeyName::Letter
+                                               : window::KeyName::Other;
+    if (key.Name == window::KeyName::Letter)
+        key.Letter = static_cast<char>(code);
+    key.Control = KeyHeld(VK_CONTROL);
+    key.Shift = KeyHeld(VK_SHIFT);
+    key.Alt = KeyHeld(VK_MENU);
+    key.Repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+    return key;
+}
+
+// The table's control of a child window's id, if it is one.
+std::optional<ControlId> ControlOfId(int id) {
+    if (id < window::win32::FirstControlId ||
+        id >= window::win32::FirstControlId + static_cast<int>(ControlCount))
+        return std::nullopt;
+    return static_cast<ControlId>(id - window::win32::FirstControlId);
+}
+
+void SetWindowFont(HWND control, HFONT font) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+// As a label sizes itself.
+void SizeToCaption(HWND control, HFONT font, const char* caption) {
+    const std::wstring text = Wide(caption);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    SetWindowPos(control, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+TOOLINFOW ToolOf(HWND owner, HWND control, const wchar_t* text) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(text);
+    return tool;
+}
+
+} // namespace
+
+TForm1::TForm1(std::string gameFolder, bool quitOnDestroy)
+    : EditorForm(std::move(gameFolder)), QuitOnDestroy(quitOnDestroy) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    RegisterWindowClass(&TForm1::WindowProc);
+    // WS_EX_CONTROLPARENT lets the message loop move the focus with Tab as in a dialog.
+    Handle =
+        CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, Wide(WindowCaption).c_str(),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Scale(FrameLeft), Scale(FrameTop),
+                        Scale(OuterWidth), Scale(OuterHeight), nullptr, nullptr, Instance(), this);
+    PlaceOnScreen();
+    OpenDialog1.Filter = OpenFilter;
+    NoMatchBrush = CreateSolidBrush(NoMatchColour);
+    CreateControls();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+    if (Handle != nullptr)
+        DestroyWindow(Handle); // its WM_DESTROY lets the message loop go
+    if (NoMatchBrush != nullptr)
+        DeleteObject(NoMatchBrush);
+}
+
+void TForm1::MakeControl(const ControlSpec& spec) {
+    const auto at = static_cast<size_t>(spec.Id);
+    HWND control = nullptr;
+    if (spec.Kind == ControlKind::ListBox) {
+        Lists[at] = std::make_unique<TListBox>(Handle, ControlIdOf(spec.Id), spec.Left, spec.Top,
+                                               spec.Width, spec.Height);
+        control = Lists[at]->Handle();
+        if (spec.ShownAtStart)
+            ShowWindow(control, SW_SHOW);
+    } else {
+        const wchar_t* windowClass = L"STATIC";
+        DWORD style = SS_LEFT, exStyle = 0;
+        switch (spec.Kind) {
+        case ControlKind::Button:
+            windowClass = L"BUTTON";
+            style = WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        case ControlKind::Box:
+            windowClass = L"EDIT";
+            style = WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::FindBox: // reached by the mouse and Ctrl+F, never by Tab
+            windowClass = L"EDIT";
+            style = ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::Label:
+        case ControlKind::ListBox:
+            break;
+        }
+        // The focus moves through the controls in their creation order.
+        control = CreateWindowExW(
+            exStyle, windowClass, Wide(spec.Caption).c_str(),
+            WS_CHILD | (spec.ShownAtStart ? WS_VISIBLE : 0) | style, Scale(spec.Left),
+            Scale(spec.Top), Scale(spec.Width), Scale(spec.Height), Handle,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(spec.Id))), Instance(),
+            nullptr);
+    }
+    SetWindowFont(control, window::win32::WindowFont());
+    Windows[at] = control;
+    if (spec.Kind == ControlKind::FindBox) {
+        // Its tip says when nothing matches, in a face that has "无匹配".
+        Tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
+                                  0, Handle, nullptr, Instance(), nullptr);
+        TOOLINFOW tool = ToolOf(Handle, control, L"");
+        SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SetWindowFont(Tooltip, window::win32::WindowFont());
+    }
+}
+
+window::TListControl& TForm1::ListControl(ControlId list) const {
+    return *Lists[static_cast<size_t>(list)];
+}
+
+TListBox* TForm1::ListBoxOf(HWND control) const {
+    for (const auto& list : Lists)
+        if (list != nullptr && list->Handle() == control)
+            return list.get();
+    return nullptr;
+}
+
+void TForm1::SetVisible(ControlId control, bool visible) {
+    ShowWindow(Control(control), visible ? SW_SHOW : SW_HIDE);
+}
+
+void TForm1::SetEnabled(ControlId control, bool enabled) {
+    HWND target = Control(control);
+    if (!enabled && GetFocus() == target) // a disabled control would keep the keyboard
+        SetFocus(GetNextDlgTabItem(Handle, target, FALSE));
+    EnableWindow(target, enabled);
+}
+
+void TForm1::SetFont(ControlId control, FontKind font) {
+    HFONT chosen = window::win32::FontOf(font);
+    SetWindowFont(Control(control), chosen);
+    if (Spec(control).AutoSize)
+        SizeToCaption(Control(control), chosen, Spec(control).Caption);
+}
+
+void TForm1::SetText(ControlId box, const std::string& text) {
+    SetWindowTextW(Control(box), Wide(text).c_str());
+    SendMessageW(Control(box), EM_SETSEL, 0, 0);
+}
+
+std::string TForm1::Text(ControlId box) const {
+    return window::win32::WindowText(Control(box));
+}
+
+void TForm1::Focus(ControlId control, bool selectText) {
+    SetFocus(Control(control));
+    if (selectText)
+        SendMessageW(Control(control), EM_SETSEL, 0, -1);
+}
+
+bool TForm1::RunOpenDialog(std::string& fileName) {
+    return OpenDialog1.Execute(Handle, fileName);
+}
+
+window::BoxAnswer TForm1::RunBox(const window::ShownBox& box) {
+    // The confirmation, the one box without an icon, has no owner: it sits on the screen's
+    // centre.
+    return window::win32::ShowBox(box.Icon == window::BoxIcon::None ? nullptr : Handle, box);
+}
+
+std::string TForm1::ApplicationTitle() const {
+    return window::win32::Utf8(window::win32::ApplicationTitle());
+}
+
+void TForm1::ProcessMessages() {
+    window::win32::ProcessMessages();
+}
+
+void TForm1::ShowNoMatch(bool noMatch) {
+    // A red tint says nothing matched; the selection stays where it was.
+    HWND box = Control(ControlId::Edit4);
+    InvalidateRect(box, nullptr, TRUE);
+    const std::wstring tip = noMatch ? Wide(window::NoMatchTip) : std::wstring();
+    TOOLINFOW tool = ToolOf(Handle, box, tip.c_str());
+    SendMessageW(Tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TForm1::AtNextTurn(std::function<void()> step) {
+    NextTurns.push_back(std::move(step));
+    PostMessageW(Handle, NextTurnMessage, 0, 0);
+}
+
+void TForm1::Destroy() {
+    if (Handle != nullptr)
+        DestroyWindow(Handle);
+}
+
+int TForm1::Scaled(int pixels) const {
+    return Scale(pixels);
+}
+
+void TForm1::PlaceOnScreen() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const window::ScreenRect frame =
+        PlacedFrame({area.left, area.top, area.right - area.left, area.bottom - area.top});
+    SetWindowPos(Handle, nullptr, frame.Left, frame.Top, frame.Width, frame.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::Show() {
+    window::win32::SetMainWindow(Handle,
+                                 [this](const MSG& message) { return FilterKey(message); });
+    ShowWindow(Handle, SW_SHOWNORMAL);
+    UpdateWindow(Handle);
+    SetFocus(Control(ControlId::Button1));
+}
+
+bool TForm1::FilterKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || (message.hwnd != Handle && !IsChild(Handle, message.hwnd)))
+        return false;
+    const std::optional<ControlId> control =
+        message.hwnd == Handle ? std::nullopt : ControlOfId(GetDlgCtrlID(message.hwnd));
+    return KeyDown(control, KeyPressOf(message));
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        form->Handle = window;
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return form->OnMessage(window, message, wParam, lParam);
+}
+
+LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const std::optional<ControlId> control = ControlOfId(LOWORD(wParam));
+        const WORD code = HIWORD(wParam);
+        if (!control)
+            return 0;
+        const ControlKind kind = Spec(*control).Kind;
+        if (kind == ControlKind::Button && code == BN_CLICKED)
+            Clicked(*control);
+        else if (kind == ControlKind::ListBox)
+            Lists[static_cast<size_t>(*control)]->Notified(code);
+        else if (kind == ControlKind::FindBox && code == EN_CHANGE)
+            Edited(*control);
+        return 0;
+    }
+    case WM_MEASUREITEM: // the lists' entries, before their height is set
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight =
+            static_cast<UINT>(Scale(EntryHeight));
+        return TRUE;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (TListBox* list = ListBoxOf(item.hwndItem))
+            list->Draw(item);
+        return TRUE;
+    }
+    case WM_CTLCOLOREDIT:
+        if (reinterpret_cast<HWND>(lParam) == Control(ControlId::Edit4) && NothingFound()) {
+            SetBkColor(reinterpret_cast<HDC>(wParam), NoMatchColour);
+            return reinterpret_cast<LRESULT>(NoMatchBrush);
+        }
+        break;
+    case WM_PAINT:
+        Painted();
+        break;
+    case NextTurnMessage:
+        if (!NextTurns.empty()) {
+            const std::function<void()> step = std::move(NextTurns.front());
+            NextTurns.pop_front();
+            step();
+        }
+        return 0;
+    case WM_CLOSE:
+        // A close during an action waits for it, so that a save always finishes its write.
+        if (CloseQuery())
+            DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        window::win32::SetMainWindow(nullptr, nullptr);
+        Handle = nullptr;
+        if (QuitOnDestroy)
+            PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

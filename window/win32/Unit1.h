@@ -1,0 +1,68 @@
+#pragma once
+
+#include "window/EditorForm.h"
+#include "window/win32/Dialogs.h"
+#include "window/win32/ListBox.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+
+#include <windows.h>
+
+namespace window::win32 {
+// Each control's id among the window's children, in the table's order.
+inline constexpr int FirstControlId = 101;
+constexpr int ControlIdOf(layout::ControlId id) {
+    return FirstControlId + static_cast<int>(id);
+}
+} // namespace window::win32
+
+// The editor's one window in native controls, at fixed places in 96-dpi pixels scaled by the
+// screen's dpi: the form's primitives over its child windows, each with its control id.
+class TForm1 : public window::EditorForm {
+  public:
+    // Data files are read below gameFolder (ending in a separator). The program's own window
+    // ends the message loop when it goes.
+    explicit TForm1(std::string gameFolder, bool quitOnDestroy = false);
+    ~TForm1() override;
+
+    HWND Handle = nullptr;
+    window::win32::TOpenDialog OpenDialog1;
+
+    void Show();
+    void ProcessMessages() override;
+
+  private:
+    void MakeControl(const window::layout::ControlSpec& spec) override;
+    window::TListControl& ListControl(window::layout::ControlId list) const override;
+    void SetVisible(window::layout::ControlId control, bool visible) override;
+    void SetEnabled(window::layout::ControlId control, bool enabled) override;
+    void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;
+    void SetText(window::layout::ControlId box, const std::string& text) override;
+    std::string Text(window::layout::ControlId box) const override;
+    void Focus(window::layout::ControlId control, bool selectText) override;
+    bool RunOpenDialog(std::string& fileName) override;
+    window::BoxAnswer RunBox(const window::ShownBox& box) override;
+    std::string ApplicationTitle() const override;
+    void ShowNoMatch(bool noMatch) override;
+    void AtNextTurn(std::function<void()> step) override;
+    void Destroy() override;
+    int Scaled(int pixels) const override;
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool FilterKey(const MSG& message);
+    HWND Control(window::layout::ControlId id) const { return Windows[static_cast<size_t>(id)]; }
+    window::win32::TListBox* ListBoxOf(HWND control) const;
+    void PlaceOnScreen();
+
+    std::array<HWND, window::layout::ControlCount> Windows{};
+    std::array<std::unique_ptr<window::win32::TListBox>, window::layout::ControlCount> Lists;
+    std::deque<std::function<void()>> NextTurns;
+    const bool QuitOnDestroy;
+    HBRUSH NoMatchBrush = nullptr;
+    HWND Tooltip = nullptr; // the find box's
+};
+
+extern TForm1* Form1;
