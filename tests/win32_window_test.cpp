@@ -3,10 +3,11 @@
 #include "WindowScenarios.h"
 
 #include "editor/Messages.h"
-#include "window/win32/Unit1.h"
-#include "platform/Errors.h"
+#include "FormInspector.h"
 #include "platform/Files.h"
 #include "window/win32/Application.h"
+#include "window/win32/Fonts.h"
+#include "window/win32/Unit1.h"
 
 #include <map>
 
@@ -42,6 +43,48 @@ void SendKey(HWND target, WPARAM key, std::initializer_list<int> held = {}) {
     Pump();
 }
 
+// The tooltip of the list's own (its tool is the list), made with its first mark; none before.
+HWND TipWindowOf(HWND list) {
+    struct Search {
+        HWND List, Found = nullptr;
+    } search{list};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM into) {
+            auto& wanted = *reinterpret_cast<Search*>(into);
+            wchar_t windowClass[32] = {};
+            GetClassNameW(window, windowClass, 32);
+            if (std::wstring(windowClass) != TOOLTIPS_CLASSW)
+                return TRUE;
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            if (SendMessageW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+                tool.hwnd == wanted.List) {
+                wanted.Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// The text the list's tooltip holds for the entry under the mouse (its one tool); empty when it
+// has none.
+std::string TipTextOf(HWND list) {
+    HWND tip = TipWindowOf(list);
+    if (tip == nullptr)
+        return {};
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = list;
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return window::win32::Utf8(text);
+}
+
 RECT PlaceIn(HWND control, HWND parent) {
     RECT place{};
     GetWindowRect(control, &place);
@@ -62,11 +105,11 @@ class Win32Driver : public WindowDriver {
         Pump();
         window::win32::SetYieldThrottle(true);
     }
-    HWND Handle(ControlId id) const { return Form->Control(id); }
+    HWND Handle(ControlId id) const {
+        return GetDlgItem(Form->Handle, window::win32::ControlIdOf(id));
+    }
     window::win32::TListBox& List(ControlId id) const {
-        return Form->ListBox(id == ControlId::ListBox1   ? editor::ListId::Items
-                             : id == ControlId::ListBox2 ? editor::ListId::Slots
-                                                         : editor::ListId::Modifiers);
+        return static_cast<window::win32::TListBox&>(window::FormInspector::List(*Form, id));
     }
 
     void Open(const std::string& gameFolder) override {
@@ -195,11 +238,11 @@ class Win32Driver : public WindowDriver {
         const RECT entry = EntryRect(list, index);
         SendMessageW(Handle(list), WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 3));
         Pump();
-        return platform::windows::Utf8(List(list).ShownTip());
+        return TipTextOf(Handle(list));
     }
     int Selected(ControlId list) override { return List(list).SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list).SelectPosition(index); }
-    bool NothingFound() override { return Form->Finder().NothingFound(); }
+    bool NothingFound() override { return window::FormInspector::Find(*Form).NothingFound(); }
 };
 
 } // namespace
@@ -278,7 +321,9 @@ BOOL CALLBACK AnswerSystemDialog(HWND window, LPARAM) {
 class win32_window : public WindowTest {
   protected:
     UINT_PTR Watcher = 0;
-    TForm1& Form() { return *static_cast<Win32Driver&>(*Window).Form; }
+    Win32Driver& Driver() { return static_cast<Win32Driver&>(*Window); }
+    TForm1& Form() { return *Driver().Form; }
+    HWND Handle(ControlId id) { return Driver().Handle(id); }
 
     // The system's dialogs are shown for real, outside the script.
     void ShowSystemDialogs() {
@@ -297,9 +342,9 @@ class win32_window : public WindowTest {
 
 TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
     Load(Save);
-    const RECT button = PlaceIn(Form().Button1, Form().Handle);
+    const RECT button = PlaceIn(Handle(ControlId::Button1), Form().Handle);
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Form().ListBox1->Handle(), WM_GETFONT, 0, 0)),
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Handle(ControlId::ListBox1), WM_GETFONT, 0, 0)),
                sizeof font, &font);
     EXPECT_EQ(-Scale(13), font.lfHeight) << "宋体 at 13 px, scaled";
     if (const char* dpi = std::getenv("EDITOR_EXPECT_DPI")) {
@@ -309,15 +354,16 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
         EXPECT_EQ(-20, font.lfHeight);
     }
 
-    for (auto* list : {Form().ListBox1.get(), Form().ListBox2.get(), Form().ListBox3.get()})
-        EXPECT_EQ(Scale(500), SendMessageW(list->Handle(), LB_GETHORIZONTALEXTENT, 0, 0));
-    for (auto* list : {Form().ListBox1.get(), Form().ListBox3.get()}) {
+    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
+        EXPECT_EQ(Scale(500), SendMessageW(Handle(id), LB_GETHORIZONTALEXTENT, 0, 0));
+    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox3}) {
+        HWND list = Handle(id);
         SCROLLINFO bar{};
         bar.cbSize = sizeof bar;
         bar.fMask = SIF_RANGE;
-        ASSERT_TRUE(GetScrollInfo(list->Handle(), SB_HORZ, &bar));
+        ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
         EXPECT_EQ(Scale(500) - 1, bar.nMax);
-        EXPECT_EQ(Scale(13), SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
+        EXPECT_EQ(Scale(13), SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     }
 }
 
@@ -326,12 +372,12 @@ TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
     ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
     for (const auto& control : window::layout::Controls) {
         HFONT font =
-            reinterpret_cast<HFONT>(SendMessageW(Form().Control(control.Id), WM_GETFONT, 0, 0));
+            reinterpret_cast<HFONT>(SendMessageW(Handle(control.Id), WM_GETFONT, 0, 0));
         ASSERT_NE(nullptr, font) << control.Name;
         LOGFONTW face{};
         GetObjectW(font, sizeof face, &face);
         EXPECT_TRUE(window::win32::FontCovers(font, window::win32::FontSample))
-            << control.Name << ": " << platform::windows::Utf8(face.lfFaceName)
+            << control.Name << ": " << window::win32::Utf8(face.lfFaceName)
             << " lacks \"a\", \"载\" or \"弯\"";
     }
     // The tip of a changed slot shows the entries it held.
@@ -339,7 +385,7 @@ TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
     Window->ClickEntry(ControlId::ListBox1, 5);
     Window->Click(ControlId::Button2);
     ASSERT_NE("", Window->TipOver(ControlId::ListBox2, 2));
-    HWND tip = Form().ListBox2->TipWindow();
+    HWND tip = TipWindowOf(Handle(ControlId::ListBox2));
     EXPECT_TRUE(window::win32::FontCovers(
         reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), window::win32::FontSample))
         << "the slot list's tooltip";
@@ -348,10 +394,10 @@ TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
 TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
     Load(Save);
     Window->ClickEntry(ControlId::ListBox2, 2);
-    EXPECT_EQ(96, SendMessageW(Form().ListBox2->Handle(), LB_GETCOUNT, 0, 0))
+    EXPECT_EQ(96, SendMessageW(Handle(ControlId::ListBox2), LB_GETCOUNT, 0, 0))
         << "the control was told the count";
     // The list draws its own entries: the selected one in the selection's colour.
-    const HWND slots = Form().ListBox2->Handle();
+    const HWND slots = Handle(ControlId::ListBox2);
     UpdateWindow(slots);
     RECT entry{};
     SendMessageW(slots, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&entry));
@@ -361,10 +407,11 @@ TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
 
     Window->Type(ControlId::Edit4, "zzz");
     ASSERT_TRUE(Window->NothingFound());
-    UpdateWindow(Form().Edit4);
-    dc = GetDC(Form().Edit4);
+    HWND findBox = Handle(ControlId::Edit4);
+    UpdateWindow(findBox);
+    dc = GetDC(findBox);
     EXPECT_EQ(RGB(0xFF, 0xD0, 0xD0), GetPixel(dc, 1, 1)) << "the box turns light red";
-    ReleaseDC(Form().Edit4, dc);
+    ReleaseDC(findBox, dc);
 }
 
 TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {
@@ -402,7 +449,7 @@ TEST_F(win32_window, the_open_dialog_starts_from_the_last_name_and_takes_a_missi
     EXPECT_NE(std::string::npos, DialogNamesSeen[1].find("none.sav"))
         << "started from the name it gave last: " << DialogNamesSeen[1];
     EXPECT_EQ(1u, SystemBoxes.size());
-    EXPECT_EQ(96, Form().ListBox2->Entries().Count()) << "the typed save was loaded";
+    EXPECT_EQ(96, Window->Entries(ControlId::ListBox2).Count()) << "the typed save was loaded";
 }
 
 } // namespace

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         PaintAll();
     } else {
         platform::InitialiseCodePage(); // as the program does before its window
-        static TForm1 form;
+        static TForm1 form(""); // no game data: the window as it starts
         form.Show();
         PaintAll();
     }

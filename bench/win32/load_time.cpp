@@ -4,8 +4,10 @@
 //   load_time.exe large    the real module Large, from the game data
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
-#include "window/win32/Unit1.h"
+#include "FormInspector.h"
 #include "platform/Ansi.h"
+#include "window/DialogScript.h"
+#include "window/win32/Unit1.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <windows.h>
 
 namespace fs = std::filesystem;
+using window::layout::ControlId;
 
 namespace {
 
@@ -77,11 +80,12 @@ int main(int argc, char** argv) {
     SetTimer(nullptr, 0, 1, &Tick);
     const double start = Now();
     LastTick = start;
-    SendMessageW(form.Button1, BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(form.Handle, window::win32::ControlIdOf(ControlId::Button1)), BM_CLICK,
+                 0, 0);
     const double took = Now() - start;
     std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms\n", which.c_str(), took,
-                form.ListBox1->Entries().Count(), LongestGap);
+                window::FormInspector::List(form, ControlId::ListBox1).Entries().Count(), LongestGap);
     std::error_code ignored;
     fs::remove_all(game, ignored);
-    return form.ListBox2->Entries().Count() == 96 ? 0 : 1;
+    return window::FormInspector::List(form, ControlId::ListBox2).Entries().Count() == 96 ? 0 : 1;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-// What the window tests and the load benchmark reach inside a form: its find controller.
+// What the window tests and the benchmarks reach inside a form: its find controller and its lists.
 #include "window/EditorForm.h"
 
 namespace window {
 
 struct FormInspector {
     static FindController& Find(EditorForm& form) { return form.Find; }
+    static TListControl& List(const EditorForm& form, layout::ControlId list) {
+        return form.ListControl(list);
+    }
     // The find box's index is complete: no slice waits for the message loop.
     static bool IndexReady(const EditorForm& form) { return !form.Find.SliceScheduled; }
 };
