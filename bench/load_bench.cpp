@@ -6,9 +6,9 @@
 // window and one that shows the editor's three captions, all started the same way.
 //   load_bench [GAMEDATA-FOLDER [--display]]   (--display: the first paints on $DISPLAY)
 #include "BenchSupport.h"
+#include "FormInspector.h"
 #include "demo/DemoGame.h"
 #include "demo/SaveBuilder.h"
-#include "FormInspector.h"
 #include "platform/Ansi.h"
 #include "savefile/SaveImage.h"
 #include "window/DialogScript.h"

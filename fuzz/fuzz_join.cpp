@@ -1,8 +1,8 @@
 // The indexed join against the plain ordered comparison: identical results. The input holds
 // entries, then a 0x00 byte, then name lines, each list separated by LF.
 #include "FuzzCheck.h"
-#include "TextsOf.h"
 #include "PlainJoin.h"
+#include "TextsOf.h"
 
 #include <string_view>
 

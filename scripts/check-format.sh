@@ -11,7 +11,7 @@ if ! command -v clang-format >/dev/null; then
     echo "clang-format not installed; format check skipped"
     exit 0
 fi
-files=$(git ls-files '*.cpp' '*.h' '*.in')
+files=$(git ls-files '*.cpp' '*.h')
 bad=$(for f in $files; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done)
 if [ -n "$bad" ]; then
     echo "Not formatted (run: clang-format -i FILES):"

@@ -27,14 +27,17 @@ wine_start() { # [--display | --keep-display | --user-display]
     { export LANG=$wine_locale.UTF-8 LC_ALL=$wine_locale.UTF-8; } 2>/dev/null
     case "${1:-}" in
     --display)
-        local display=:$((90 + RANDOM % 400))
-        Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        # Xvfb picks a free display itself and writes its number once it accepts clients, so
+        # that no display in use, or a socket left behind, is taken for ours.
+        local fifo number
+        fifo=$(mktemp -u "${TMPDIR:-/tmp}/wine-xvfb.XXXXXX")
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
         xvfb_pid=$!
-        export DISPLAY=$display
-        for _ in $(seq 50); do
-            [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-            sleep 0.1
-        done
+        read -r -t 30 number <"$fifo" || true
+        rm -f "$fifo"
+        [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
+        export DISPLAY=:$number
         ;;
     --keep-display | --user-display) ;;
     *) unset DISPLAY ;;

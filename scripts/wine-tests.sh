@@ -6,13 +6,26 @@ cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
 trap wine_stop EXIT
 wine_start --display
-# A test that fails is run once more, and both runs show in the log: once in a clean clone, a
-# fuzz replay under wine ended at start with no output and passed on every run after.
-(cd build-windows && ctest --output-on-failure --repeat until-pass:2 -j"$(nproc)" "$@")
-# ctest runs each Windows test program as one test, so the cases a program skipped (POSIX-only
-# ones) show only in the log: name them here, each with its reason.
-awk '/^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { n++; sub(/^\[  SKIPPED \] /, ""); sub(/ \([0-9]+ ms\)$/, "");
-         lines = lines "  " $0 ": " reason "\n" }
-     { reason = $0 }
-     END { printf "%d cases skipped under wine%s\n%s", n, n ? ":" : "", lines }' \
-    build-windows/Testing/Temporary/LastTest.log
+skipped() {
+    # ctest runs each Windows test program as one test, so the cases a program skipped (POSIX-only
+    # ones) show only in the log: name them here, each with its reason.
+    awk '/^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { n++; sub(/^\[  SKIPPED \] /, ""); sub(/ \([0-9]+ ms\)$/, "");
+             lines = lines "  " $0 ": " reason "\n" }
+         { reason = $0 }
+         END { printf "%d cases skipped under wine%s\n%s", n, n ? ":" : "", lines }' \
+        build-windows/Testing/Temporary/LastTest.log
+}
+cd build-windows
+if [ $# -gt 0 ]; then
+    # The tests the caller names, once each.
+    ctest --output-on-failure -j"$(nproc)" "$@" && status=0 || status=$?
+    cd .. && skipped
+    exit "$status"
+fi
+# Every suite runs once. The fuzz corpus replays alone get a second run, and both show in the
+# log: once in a clean clone, a replay under wine ended at its start with no output (wine's start
+# of a new process, before any of our code ran) and passed on every run after.
+ctest --output-on-failure -j"$(nproc)" -E '_corpus$' && status=0 || status=$?
+(cd .. && skipped)
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2 -R '_corpus$' || status=$?
+exit "$status"

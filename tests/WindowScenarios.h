@@ -4,9 +4,9 @@
 // implements it once, through its real controls.
 #include "TestSupport.h"
 
-#include "window/FormLayout.h"
-#include "window/DialogScript.h"
 #include "platform/Strings.h"
+#include "window/DialogScript.h"
+#include "window/FormLayout.h"
 
 #include <functional>
 #include <memory>

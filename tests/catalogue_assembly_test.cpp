@@ -1,6 +1,6 @@
 #include "PlainJoin.h"
-#include "TextsOf.h"
 #include "TestSupport.h"
+#include "TextsOf.h"
 
 #include "catalogue/Assembly.h"
 #include "platform/Errors.h"
@@ -139,8 +139,10 @@ TEST_F(build_catalogues, second_load_after_an_abandoned_one_keeps_the_tail) {
     Module("Three", " itm_x 1\n itm_y 1\n itm_z 1\n", &names, nullptr);
     EXPECT_EQ(BuildResult::Abandoned, Build("Five"));
     EXPECT_EQ(BuildResult::Completed, Build("Three"));
-    EXPECT_EQ((Lines{"itm_x X", "itm_y ", "itm_z ", "itm_d D", "itm_e "}), shared_test::TextsOf(Items));
-    EXPECT_EQ((Lines{"plain ", "bent "}), shared_test::TextsOf(Modifiers)) << "no modifier name table";
+    EXPECT_EQ((Lines{"itm_x X", "itm_y ", "itm_z ", "itm_d D", "itm_e "}),
+              shared_test::TextsOf(Items));
+    EXPECT_EQ((Lines{"plain ", "bent "}), shared_test::TextsOf(Modifiers))
+        << "no modifier name table";
 }
 
 TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {

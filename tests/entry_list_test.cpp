@@ -2,8 +2,8 @@
 #include "TextsOf.h"
 
 #include "platform/Ansi.h"
-#include "window/EntryList.h"
 #include "platform/Errors.h"
+#include "window/EntryList.h"
 
 using window::TEntryList;
 using namespace std::chrono_literals;

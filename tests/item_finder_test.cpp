@@ -2,8 +2,8 @@
 #include "TextsOf.h"
 
 #include "catalogue/Assembly.h"
-#include "window/ItemFinder.h"
 #include "platform/Ansi.h"
+#include "window/ItemFinder.h"
 
 using window::ItemFinder;
 

@@ -1,8 +1,8 @@
 // The Qt window: the shared scenarios' driver, and what only this toolkit has.
 #include "WindowScenarios.h"
 
-#include "editor/Messages.h"
 #include "FormInspector.h"
+#include "editor/Messages.h"
 #include "window/Look.h"
 #include "window/qt/Application.h"
 #include "window/qt/Unit1.h"
@@ -48,9 +48,7 @@ class QtDriver : public WindowDriver {
     void Close() override { Form->close(); }
     bool IsOpen() override { return Form->isVisible(); }
     std::string Title() override { return Form->windowTitle().toStdString(); }
-    std::string ApplicationTitle() override {
-        return window::DefaultApplicationTitle("Project1");
-    }
+    std::string ApplicationTitle() override { return window::DefaultApplicationTitle("Project1"); }
     int Scaled(int pixels) override { return pixels; }
     Place PlaceOf(ControlId control) override {
         const QRect place = Widget(control)->geometry();

@@ -2,8 +2,8 @@
 // input reaches them, and what only this toolkit has. Needs a display (under wine: Xvfb).
 #include "WindowScenarios.h"
 
-#include "editor/Messages.h"
 #include "FormInspector.h"
+#include "editor/Messages.h"
 #include "platform/Files.h"
 #include "window/win32/Application.h"
 #include "window/win32/Fonts.h"
@@ -371,8 +371,7 @@ TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
     Load(Save);
     ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
     for (const auto& control : window::layout::Controls) {
-        HFONT font =
-            reinterpret_cast<HFONT>(SendMessageW(Handle(control.Id), WM_GETFONT, 0, 0));
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(Handle(control.Id), WM_GETFONT, 0, 0));
         ASSERT_NE(nullptr, font) << control.Name;
         LOGFONTW face{};
         GetObjectW(font, sizeof face, &face);

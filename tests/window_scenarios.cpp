@@ -1,13 +1,13 @@
 // What both windows do, written once and run against each toolkit's window.
 #include "WindowScenarios.h"
 
-#include "editor/Messages.h"
 #include "demo/DemoGame.h"
 #include "editor/EditorActions.h"
+#include "editor/Messages.h"
 #include "platform/Ansi.h"
-#include "window/Look.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
+#include "window/Look.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,8 +23,8 @@ void WindowTest::SetUp() {
 
 namespace {
 
-using window::BoxIcon;
 using testing_support::ReadBytes;
+using window::BoxIcon;
 using Texts = std::vector<std::string>;
 using window::layout::Spec;
 

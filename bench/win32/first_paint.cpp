@@ -1,8 +1,8 @@
 // Time from the process's start to its window painted, for the editor's window or for a bare
 // window of the same size: first_paint.exe editor|bare. Run it alternately (bench/win32/
 // first_paint.sh) and compare medians from one run.
-#include "window/win32/Unit1.h"
 #include "platform/Ansi.h"
+#include "window/win32/Unit1.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         PaintAll();
     } else {
         platform::InitialiseCodePage(); // as the program does before its window
-        static TForm1 form(""); // no game data: the window as it starts
+        static TForm1 form("");         // no game data: the window as it starts
         form.Show();
         PaintAll();
     }

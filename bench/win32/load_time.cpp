@@ -3,8 +3,8 @@
 //   load_time.exe ITEMS    a synthetic module of ITEMS items (the demo's save)
 //   load_time.exe large    the real module Large, from the game data
 #include "BenchSupport.h"
-#include "demo/DemoGame.h"
 #include "FormInspector.h"
+#include "demo/DemoGame.h"
 #include "platform/Ansi.h"
 #include "window/DialogScript.h"
 #include "window/win32/Unit1.h"
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
                  0, 0);
     const double took = Now() - start;
     std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms\n", which.c_str(), took,
-                window::FormInspector::List(form, ControlId::ListBox1).Entries().Count(), LongestGap);
+                window::FormInspector::List(form, ControlId::ListBox1).Entries().Count(),
+                LongestGap);
     std::error_code ignored;
     fs::remove_all(game, ignored);
     return window::FormInspector::List(form, ControlId::ListBox2).Entries().Count() == 96 ? 0 : 1;

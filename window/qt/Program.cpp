@@ -1,5 +1,5 @@
-#include "catalogue/Locations.h"
 #include "window/Program.h"
+#include "catalogue/Locations.h"
 #include "window/qt/Application.h"
 #include "window/qt/Unit1.h"
 

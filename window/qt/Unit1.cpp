@@ -120,10 +120,6 @@ void TForm1::SetVisible(ControlId control, bool visible) {
     Control(control)->setVisible(visible);
 }
 
-void TForm1::SetEnabled(ControlId control, bool enabled) {
-    Control(control)->setEnabled(enabled);
-}
-
 void TForm1::SetFont(ControlId control, FontKind font) {
     Control(control)->setFont(window::qt::FontOf(font));
     if (Spec(control).AutoSize)
@@ -144,14 +140,6 @@ void TForm1::Focus(ControlId control, bool selectText) {
     Control(control)->setFocus(Qt::ShortcutFocusReason);
     if (selectText)
         static_cast<QLineEdit*>(Control(control))->selectAll();
-}
-
-bool TForm1::RunOpenDialog(std::string& fileName) {
-    return OpenDialog1.Execute(this, fileName);
-}
-
-window::BoxAnswer TForm1::RunBox(const window::ShownBox& box) {
-    return window::qt::ShowBox(box);
 }
 
 std::string TForm1::ApplicationTitle() const {

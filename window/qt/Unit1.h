@@ -28,16 +28,24 @@ class TForm1 : public QWidget, public window::EditorForm {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    using ControlId = window::layout::ControlId;
+
     void MakeControl(const window::layout::ControlSpec& spec) override;
     window::TListControl& ListControl(window::layout::ControlId list) const override;
     void SetVisible(window::layout::ControlId control, bool visible) override;
-    void SetEnabled(window::layout::ControlId control, bool enabled) override;
+    void SetEnabled(ControlId control, bool enabled) override {
+        Control(control)->setEnabled(enabled);
+    }
     void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;
     void SetText(window::layout::ControlId box, const std::string& text) override;
     std::string Text(window::layout::ControlId box) const override;
     void Focus(window::layout::ControlId control, bool selectText) override;
-    bool RunOpenDialog(std::string& fileName) override;
-    window::BoxAnswer RunBox(const window::ShownBox& box) override;
+    bool RunOpenDialog(std::string& fileName) override {
+        return OpenDialog1.Execute(this, fileName);
+    }
+    window::BoxAnswer RunBox(const window::ShownBox& box) override {
+        return window::qt::ShowBox(box);
+    }
     std::string ApplicationTitle() const override;
     void ShowNoMatch(bool noMatch) override;
     void AtNextTurn(std::function<void()> step) override;

@@ -80,8 +80,8 @@ HFONT WindowFont() {
     // "MS Sans Serif" where its face has the captions' Chinese (or the system links a face
     // that has), else a face that has both them and the Latin letters.
     static const HFONT font = [] {
-        HFONT sans =
-            MakeFont({L"MS Sans Serif", DEFAULT_CHARSET}, layout::FontPixels(layout::FontKind::Window));
+        HFONT sans = MakeFont({L"MS Sans Serif", DEFAULT_CHARSET},
+                              layout::FontPixels(layout::FontKind::Window));
         if (FontCovers(sans, FontSample))
             return sans;
         DeleteObject(sans);

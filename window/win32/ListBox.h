@@ -50,10 +50,10 @@ class TListBox : public TListControl {
     HWND Window;
     WNDPROC NativeProc;
     size_t AnnouncedCount = 0; // the count the control was last told
-    bool Visible = false;    // as the control was last told, without asking the system
-    HWND Tooltip = nullptr;  // made with the first mark
-    int TipEntry = -1;       // the entry under the mouse
-    HFONT BoldOf = nullptr;  // the font the bold one was made from
+    bool Visible = false;      // as the control was last told, without asking the system
+    HWND Tooltip = nullptr;    // made with the first mark
+    int TipEntry = -1;         // the entry under the mouse
+    HFONT BoldOf = nullptr;    // the font the bold one was made from
     HFONT Bold = nullptr;
 };
 

@@ -1,5 +1,5 @@
-#include "catalogue/Locations.h"
 #include "window/Program.h"
+#include "catalogue/Locations.h"
 #include "window/win32/Application.h"
 #include "window/win32/Unit1.h"
 

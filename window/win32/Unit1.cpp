@@ -52,11 +52,11 @@ bool KeyHeld(int key) {
 window::KeyPress KeyPressOf(const MSG& message) {
     window::KeyPress key;
     const WPARAM code = message.wParam;
-    key.Name = code == VK_RETURN               ? window::KeyName::Enter
-               : code == VK_F3                 ? window::KeyName::F3
-               : code == VK_ESCAPE             ? window::KeyName::Escape
-               : code >= 'A' && code <= 'Z'    ? window::KeyName::Letter
-                                               : window::KeyName::Other;
+    key.Name = code == VK_RETURN            ? window::KeyName::Enter
+               : code == VK_F3              ? window::KeyName::F3
+               : code == VK_ESCAPE          ? window::KeyName::Escape
+               : code >= 'A' && code <= 'Z' ? window::KeyName::Letter
+                                            : window::KeyName::Other;
     if (key.Name == window::KeyName::Letter)
         key.Letter = static_cast<char>(code);
     key.Control = KeyHeld(VK_CONTROL);
@@ -170,16 +170,12 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     Windows[at] = control;
     if (spec.Kind == ControlKind::FindBox) {
         // Its tip says when nothing matches, in a face that has "无匹配".
-        Tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0,
-                                  0, Handle, nullptr, Instance(), nullptr);
+        Tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                  Handle, nullptr, Instance(), nullptr);
         TOOLINFOW tool = ToolOf(Handle, control, L"");
         SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         SetWindowFont(Tooltip, window::win32::WindowFont());
     }
-}
-
-window::TListControl& TForm1::ListControl(ControlId list) const {
-    return *Lists[static_cast<size_t>(list)];
 }
 
 TListBox* TForm1::ListBoxOf(HWND control) const {
@@ -187,10 +183,6 @@ TListBox* TForm1::ListBoxOf(HWND control) const {
         if (list != nullptr && list->Handle() == control)
             return list.get();
     return nullptr;
-}
-
-void TForm1::SetVisible(ControlId control, bool visible) {
-    ShowWindow(Control(control), visible ? SW_SHOW : SW_HIDE);
 }
 
 void TForm1::SetEnabled(ControlId control, bool enabled) {
@@ -212,18 +204,10 @@ void TForm1::SetText(ControlId box, const std::string& text) {
     SendMessageW(Control(box), EM_SETSEL, 0, 0);
 }
 
-std::string TForm1::Text(ControlId box) const {
-    return window::win32::WindowText(Control(box));
-}
-
 void TForm1::Focus(ControlId control, bool selectText) {
     SetFocus(Control(control));
     if (selectText)
         SendMessageW(Control(control), EM_SETSEL, 0, -1);
-}
-
-bool TForm1::RunOpenDialog(std::string& fileName) {
-    return OpenDialog1.Execute(Handle, fileName);
 }
 
 window::BoxAnswer TForm1::RunBox(const window::ShownBox& box) {
@@ -259,10 +243,6 @@ void TForm1::Destroy() {
         DestroyWindow(Handle);
 }
 
-int TForm1::Scaled(int pixels) const {
-    return Scale(pixels);
-}
-
 void TForm1::PlaceOnScreen() {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -273,8 +253,7 @@ void TForm1::PlaceOnScreen() {
 }
 
 void TForm1::Show() {
-    window::win32::SetMainWindow(Handle,
-                                 [this](const MSG& message) { return FilterKey(message); });
+    window::win32::SetMainWindow(Handle, [this](const MSG& message) { return FilterKey(message); });
     ShowWindow(Handle, SW_SHOWNORMAL);
     UpdateWindow(Handle);
     SetFocus(Control(ControlId::Button1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/EditorForm.h"
+#include "window/win32/Application.h"
 #include "window/win32/Dialogs.h"
 #include "window/win32/ListBox.h"
 
@@ -34,21 +35,31 @@ class TForm1 : public window::EditorForm {
     void ProcessMessages() override;
 
   private:
+    using ControlId = window::layout::ControlId;
+
     void MakeControl(const window::layout::ControlSpec& spec) override;
-    window::TListControl& ListControl(window::layout::ControlId list) const override;
-    void SetVisible(window::layout::ControlId control, bool visible) override;
+    window::TListControl& ListControl(ControlId list) const override {
+        return *Lists[static_cast<size_t>(list)];
+    }
+    void SetVisible(ControlId control, bool visible) override {
+        ShowWindow(Control(control), visible ? SW_SHOW : SW_HIDE);
+    }
     void SetEnabled(window::layout::ControlId control, bool enabled) override;
     void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;
     void SetText(window::layout::ControlId box, const std::string& text) override;
-    std::string Text(window::layout::ControlId box) const override;
+    std::string Text(ControlId box) const override {
+        return window::win32::WindowText(Control(box));
+    }
     void Focus(window::layout::ControlId control, bool selectText) override;
-    bool RunOpenDialog(std::string& fileName) override;
+    bool RunOpenDialog(std::string& fileName) override {
+        return OpenDialog1.Execute(Handle, fileName);
+    }
     window::BoxAnswer RunBox(const window::ShownBox& box) override;
     std::string ApplicationTitle() const override;
     void ShowNoMatch(bool noMatch) override;
     void AtNextTurn(std::function<void()> step) override;
     void Destroy() override;
-    int Scaled(int pixels) const override;
+    int Scaled(int pixels) const override { return window::win32::Scale(pixels); }
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
