@@ -23,17 +23,17 @@ class ScopedYieldHook {
 };
 
 // When a window's "handle what is waiting" should run: the tightest loops yield far more often
-// than a window can repaint, so at most once in a few milliseconds while throttled (the default;
-// tests turn it off to have every yield run the loop).
+// than a window can repaint, so at most once in a few milliseconds while throttled.
 class YieldThrottle {
   public:
     bool Due();
     // The message loop has just run.
     void Ran() { LastRun = std::chrono::steady_clock::now(); }
-    void SetThrottled(bool throttled) { Throttled = throttled; }
+
+    // Off: every yield runs the loop, for a test that must see each one act.
+    bool Throttled = true;
 
   private:
-    bool Throttled = true;
     unsigned Calls = 0;
     std::chrono::steady_clock::time_point LastRun{};
 };

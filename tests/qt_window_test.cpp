@@ -27,11 +27,7 @@ class QtDriver : public WindowDriver {
   public:
     std::unique_ptr<TForm1> Form;
 
-    QtDriver() { window::qt::SetYieldThrottle(false); }
-    ~QtDriver() override {
-        Form.reset();
-        window::qt::SetYieldThrottle(true);
-    }
+    ~QtDriver() override { Form.reset(); }
     QWidget* Widget(ControlId id) const {
         return Form->findChild<QWidget*>(window::layout::Spec(id).Name);
     }
@@ -41,6 +37,7 @@ class QtDriver : public WindowDriver {
 
     void Open(const std::string& gameFolder) override {
         Form = std::make_unique<TForm1>(gameFolder);
+        window::FormInspector::RunEveryYield(*Form);
         Form->show();
         QApplication::setActiveWindow(Form.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));

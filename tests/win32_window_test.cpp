@@ -99,11 +99,9 @@ class Win32Driver : public WindowDriver {
     std::unique_ptr<TForm1> Form;
     std::function<void()> Step;
 
-    Win32Driver() { window::win32::SetYieldThrottle(false); }
     ~Win32Driver() override {
         Form.reset();
         Pump();
-        window::win32::SetYieldThrottle(true);
     }
     HWND Handle(ControlId id) const {
         return GetDlgItem(Form->Handle, window::win32::ControlIdOf(id));
@@ -114,6 +112,7 @@ class Win32Driver : public WindowDriver {
 
     void Open(const std::string& gameFolder) override {
         Form = std::make_unique<TForm1>(gameFolder);
+        window::FormInspector::RunEveryYield(*Form);
         Form->Show();
         Pump();
     }

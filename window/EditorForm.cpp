@@ -195,6 +195,13 @@ void EditorForm::ShowError(const std::string& message) {
     ShowBox(ErrorBox(ApplicationTitle(), message));
 }
 
+void EditorForm::ProcessMessages() {
+    if (!Throttle.Due())
+        return;
+    HandleWaitingEvents();
+    Throttle.Ran();
+}
+
 void EditorForm::CloseNow() {
     Closing = true;
     Destroy();

@@ -3,6 +3,7 @@
 #include "editor/EditorActions.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
+#include "platform/Yield.h"
 #include "window/Boxes.h"
 #include "window/FindController.h"
 #include "window/FormLayout.h"
@@ -58,6 +59,9 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
     void ShowError(const std::string& message) override;
+    // Handles every waiting event, at most once in a few milliseconds: the tightest loops yield
+    // far more often than a window can repaint.
+    void ProcessMessages() final;
     void CloseNow() override;
 
   protected:
@@ -91,6 +95,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     // The system's open dialog, modal, with the layout's filter; as AskForFile.
     virtual bool RunOpenDialog(std::string& fileName) = 0;
     virtual BoxAnswer RunBox(const ShownBox& box) = 0; // modal
+    virtual void HandleWaitingEvents() = 0;            // every one, then return
     virtual std::string ApplicationTitle() const = 0;  // UTF-8
     void ShowNoMatch(bool noMatch) override = 0;
     virtual void AtNextTurn(std::function<void()> step) = 0; // from the message loop's next turn
@@ -118,6 +123,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     editor::EditorState EditorState;
     editor::EditorActions Actions;
     FindController Find;
+    platform::YieldThrottle Throttle;
     bool Closing = false;
     bool FontsApplied = false;
     bool FirstPaintDone = false;

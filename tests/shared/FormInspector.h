@@ -7,6 +7,8 @@ namespace window {
 
 struct FormInspector {
     static FindController& Find(EditorForm& form) { return form.Find; }
+    // Every yield runs the message loop, so that a test sees each one act.
+    static void RunEveryYield(EditorForm& form) { form.Throttle.Throttled = false; }
     static TListControl& List(const EditorForm& form, layout::ControlId list) {
         return form.ListControl(list);
     }

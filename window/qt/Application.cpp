@@ -2,27 +2,11 @@
 
 #include "platform/Ansi.h"
 #include "platform/Files.h"
-#include "platform/Yield.h"
 #include "window/Boxes.h"
 
 #include <QCoreApplication>
 
 namespace window::qt {
-
-namespace {
-platform::YieldThrottle Throttle;
-} // namespace
-
-void ProcessMessages() {
-    if (!Throttle.Due())
-        return;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    Throttle.Ran();
-}
-
-void SetYieldThrottle(bool throttled) {
-    Throttle.SetThrottled(throttled);
-}
 
 QString DefaultTitle() {
     return QString::fromStdString(DefaultApplicationTitle(platform::ExecutablePath()));

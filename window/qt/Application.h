@@ -6,13 +6,6 @@
 
 namespace window::qt {
 
-// The message loop's yield for the core: handles what is waiting and returns. It returns at
-// once when it last ran the loop less than a few milliseconds ago, which keeps the window
-// painted while costing almost nothing inside tight loops.
-void ProcessMessages();
-// Runs the loop on every call; for a test that must see each yield act.
-void SetYieldThrottle(bool throttled);
-
 // The application title by the platform's default rule, from the running executable; the
 // program makes it the application's name at start.
 QString DefaultTitle();

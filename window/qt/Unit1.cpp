@@ -146,10 +146,6 @@ std::string TForm1::ApplicationTitle() const {
     return window::qt::ToUtf8(window::qt::ApplicationTitle());
 }
 
-void TForm1::ProcessMessages() {
-    window::qt::ProcessMessages();
-}
-
 void TForm1::ShowNoMatch(bool noMatch) {
     // A red tint says nothing matched; the selection stays where it was.
     auto* box = static_cast<QLineEdit*>(Control(ControlId::Edit4));

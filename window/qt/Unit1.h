@@ -4,6 +4,7 @@
 #include "window/qt/Dialogs.h"
 #include "window/qt/ListBox.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <array>
@@ -17,8 +18,6 @@ class TForm1 : public QWidget, public window::EditorForm {
     ~TForm1() override;
 
     window::qt::TOpenDialog OpenDialog1;
-
-    void ProcessMessages() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +47,7 @@ class TForm1 : public QWidget, public window::EditorForm {
     }
     std::string ApplicationTitle() const override;
     void ShowNoMatch(bool noMatch) override;
+    void HandleWaitingEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
     void AtNextTurn(std::function<void()> step) override;
     void Destroy() override { close(); }
 

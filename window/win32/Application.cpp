@@ -2,7 +2,6 @@
 
 #include "platform/Ansi.h"
 #include "platform/Files.h"
-#include "platform/Yield.h"
 #include "window/Boxes.h"
 
 #include <string>
@@ -12,7 +11,6 @@ namespace window::win32 {
 namespace {
 HWND MainWindow = nullptr;
 KeyFilter Filter;
-platform::YieldThrottle Throttle;
 } // namespace
 
 std::wstring WideFromAnsi(const std::string& ansi) {
@@ -47,9 +45,7 @@ int RunMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
-void ProcessMessages() {
-    if (!Throttle.Due())
-        return;
+void HandleWaitingMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -58,11 +54,6 @@ void ProcessMessages() {
         }
         Dispatch(message);
     }
-    Throttle.Ran();
-}
-
-void SetYieldThrottle(bool throttled) {
-    Throttle.SetThrottled(throttled);
 }
 
 std::wstring ApplicationTitle() {

@@ -27,10 +27,8 @@ void SetMainWindow(HWND window, KeyFilter filter);
 void Dispatch(MSG& message);
 // Runs until WM_QUIT; gives its exit code.
 int RunMessageLoop();
-// Handles every pending message, then returns; at most once in a few milliseconds while
-// throttled, since the tightest loops yield far more often than a window can repaint.
-void ProcessMessages();
-void SetYieldThrottle(bool throttled);
+// Handles every pending message, then returns.
+void HandleWaitingMessages();
 
 // The application's title: the executable's name, as the platform derives it.
 std::wstring ApplicationTitle();

@@ -220,10 +220,6 @@ std::string TForm1::ApplicationTitle() const {
     return window::win32::Utf8(window::win32::ApplicationTitle());
 }
 
-void TForm1::ProcessMessages() {
-    window::win32::ProcessMessages();
-}
-
 void TForm1::ShowNoMatch(bool noMatch) {
     // A red tint says nothing matched; the selection stays where it was.
     HWND box = Control(ControlId::Edit4);

@@ -32,7 +32,6 @@ class TForm1 : public window::EditorForm {
     window::win32::TOpenDialog OpenDialog1;
 
     void Show();
-    void ProcessMessages() override;
 
   private:
     using ControlId = window::layout::ControlId;
@@ -57,6 +56,7 @@ class TForm1 : public window::EditorForm {
     window::BoxAnswer RunBox(const window::ShownBox& box) override;
     std::string ApplicationTitle() const override;
     void ShowNoMatch(bool noMatch) override;
+    void HandleWaitingEvents() override { window::win32::HandleWaitingMessages(); }
     void AtNextTurn(std::function<void()> step) override;
     void Destroy() override;
     int Scaled(int pixels) const override { return window::win32::Scale(pixels); }
