@@ -28,12 +28,12 @@ void EditorActions::FormCreate() {
     Window.SetLoadingLabelVisible(false);
 }
 
-void EditorActions::Run(void (EditorActions::*action)()) {
+void EditorActions::Run(const std::function<void()>& action) {
     if (Running)
         return; // a second action never starts on the state of a running one
     Running = true;
     try {
-        (this->*action)();
+        action();
     } catch (const std::bad_alloc&) {
         Window.ShowError(platform::EOutOfMemory().what());
     } catch (const std::exception& error) {
@@ -43,6 +43,25 @@ void EditorActions::Run(void (EditorActions::*action)()) {
     if (ClosePending) {
         ClosePending = false;
         Window.CloseNow();
+    }
+}
+
+void EditorActions::Run(KeyCommand command) {
+    switch (command) {
+    case KeyCommand::Undo:
+        return Run(&EditorActions::Undo);
+    case KeyCommand::Redo:
+        return Run(&EditorActions::Redo);
+    case KeyCommand::CopySlot:
+        return Run(&EditorActions::CopySlot);
+    case KeyCommand::PasteSlot:
+        return Run(&EditorActions::PasteSlot);
+    case KeyCommand::EmptySlot:
+        return Run(&EditorActions::EmptySlot);
+    case KeyCommand::Modify:
+        if (Editable) // as the button, which is off before a load and after Save
+            Run(&EditorActions::Modify);
+        return;
     }
 }
 
@@ -57,6 +76,18 @@ void EditorActions::Load() {
     std::string fileName = State.SavePath;
     if (!Window.AskForFile(fileName))
         return;
+    LoadFile(fileName);
+}
+
+void EditorActions::LoadDropped(const std::vector<std::string>& paths) {
+    if (paths.size() != 1)
+        throw EEditorError(DropOneSaveMessage);
+    if (platform::IsFolder(paths[0]))
+        throw EEditorError(DroppedFolderMessage(paths[0]));
+    LoadFile(paths[0]);
+}
+
+void EditorActions::LoadFile(const std::string& fileName) {
     State.SavePath = fileName;
     State.AnchorOffset =
         savefile::FindInventoryAnchor(State.SavePath, State.SaveImage, &State.LoadedFile);
@@ -85,6 +116,7 @@ void EditorActions::Load() {
     Window.SetButtonEnabled(ButtonId::Modify, true);
     Window.SetButtonEnabled(ButtonId::Save, true);
     Window.SetButtonEnabled(ButtonId::Load, false);
+    Editable = true;
     Window.SetLoadingLabelVisible(false);
     Window.SelectFirst(ListId::Items);
     Window.SelectFirst(ListId::Modifiers);
@@ -115,21 +147,16 @@ void EditorActions::Modify() {
         if (modifierPosition > MaxStorableModifier)
             throw EEditorError("前缀位置 " + IntToStr(modifierPosition) +
                                " 超出存档能保存的范围 (0 - " + IntToStr(MaxStorableModifier) + ")");
-        const SlotNumbers before = NumbersOf(slotNumber);
+        SlotNumbers after = NumbersOf(slotNumber);
         if (itemPosition >= 0) {
             itemText = Window.List(ListId::Items).Get(itemPosition);
-            State.SlotItemTexts[slotNumber] = IntToStr(itemPosition);
+            after.Item = IntToStr(itemPosition);
         }
         if (modifierPosition >= 0) {
-            State.SlotModifierTexts[slotNumber] = IntToStr(modifierPosition);
+            after.Modifier = IntToStr(modifierPosition);
             modifierText = Window.List(ListId::Modifiers).Get(modifierPosition);
         }
-        const SlotNumbers after = NumbersOf(slotNumber);
-        if (after != before) { // a Modify that changes nothing leaves the history as it is
-            Done.push_back({slotNumber, before, after});
-            Undone.clear();
-            UpdateMark(slotNumber);
-        }
+        Change(slotNumber, after);
     }
     Window.SetBoxText(BoxId::Slot, slotText);
     Window.SetBoxText(BoxId::Item, itemText);
@@ -148,6 +175,7 @@ void EditorActions::Save() {
     }
     Window.SetButtonEnabled(ButtonId::Modify, false);
     Window.SetButtonEnabled(ButtonId::Save, false);
+    Editable = false;
     Done.clear(); // the edits now belong to the file, or to a save that failed
     Undone.clear();
     savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts,
@@ -176,8 +204,53 @@ void EditorActions::Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to,
     Restore(edit.Slot, edit.*numbers);
 }
 
+void EditorActions::CopySlot() {
+    const int position = Window.SelectedPosition(ListId::Slots);
+    if (position < 0)
+        return;
+    Copied = NumbersOf(position + 1);
+    Window.SetClipboardText(
+        platform::AnsiToUtf8(EntryOrNumber(ListId::Items, Copied->Item) + " / " +
+                             EntryOrNumber(ListId::Modifiers, Copied->Modifier)));
+}
+
+void EditorActions::PasteSlot() {
+    EditSelected(Copied);
+}
+
+void EditorActions::EmptySlot() {
+    EditSelected(SlotNumbers{"0", "0"});
+}
+
+void EditorActions::EditSelected(const std::optional<SlotNumbers>& numbers) {
+    const int position = Window.SelectedPosition(ListId::Slots);
+    if (!numbers || position < 0 || !Editable)
+        return;
+    Change(position + 1, *numbers);
+    Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(position));
+    Window.SetBoxText(BoxId::Item, EntryOrNumber(ListId::Items, numbers->Item));
+    Window.SetBoxText(BoxId::Modifier, EntryOrNumber(ListId::Modifiers, numbers->Modifier));
+}
+
 EditorActions::SlotNumbers EditorActions::NumbersOf(int slot) const {
     return {State.SlotItemTexts[slot], State.SlotModifierTexts[slot]};
+}
+
+void EditorActions::Change(int slot, const SlotNumbers& after) {
+    const SlotNumbers before = NumbersOf(slot);
+    State.SlotItemTexts[slot] = after.Item;
+    State.SlotModifierTexts[slot] = after.Modifier;
+    if (after == before) // a change that changes nothing leaves the history as it is
+        return;
+    Done.push_back({slot, before, after});
+    Undone.clear();
+    UpdateMark(slot);
+}
+
+std::string EditorActions::EntryOrNumber(ListId list, const std::string& number) const {
+    const platform::TStrings& entries = Window.List(list);
+    const int position = StrToInt(number);
+    return position < entries.Count() ? entries.Get(position) : number;
 }
 
 void EditorActions::Restore(int slot, const SlotNumbers& numbers) {
@@ -194,15 +267,9 @@ void EditorActions::UpdateMark(int slot) {
         Window.UnmarkSlot(slot - 1);
         return;
     }
-    // A number beyond its list has no entry to show: the number stands for it.
-    const auto entry = [this](ListId list, const std::string& number) {
-        const platform::TStrings& entries = Window.List(list);
-        const int position = StrToInt(number);
-        return position < entries.Count() ? entries.Get(position) : number;
-    };
     Window.MarkSlot(slot - 1, platform::Utf8ToAnsi(LoadedTipPrefix) +
-                                  entry(ListId::Items, loaded.Item) + " / " +
-                                  entry(ListId::Modifiers, loaded.Modifier));
+                                  EntryOrNumber(ListId::Items, loaded.Item) + " / " +
+                                  EntryOrNumber(ListId::Modifiers, loaded.Modifier));
 }
 
 } // namespace editor

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editor/CommandKeys.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
-#include "editor/HistoryKeys.h"
 #include "platform/Errors.h"
 #include "platform/Yield.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,16 +37,22 @@ class EditorActions {
 
     // Runs one of the actions below for a window event, unless one is running, and shows an
     // error that ends it in the window's error display.
-    void Run(void (EditorActions::*action)());
-    void Run(HistoryCommand command) {
-        Run(command == HistoryCommand::Undo ? &EditorActions::Undo : &EditorActions::Redo);
+    void Run(const std::function<void()>& action);
+    void Run(void (EditorActions::*action)()) {
+        Run([this, action] { (this->*action)(); });
     }
+    void Run(KeyCommand command);
 
     // True when the window may close now; otherwise it closes once the running action ends.
     bool RequestClose();
 
     // The actions themselves; they raise errors and catch none.
     void Load();
+    // Load with this name, as if it had been confirmed in the file dialog (which then starts
+    // from it): a save given to the program or dropped onto its window.
+    void LoadFile(const std::string& fileName);
+    // Files dropped onto the window: one save is loaded; several files, or a folder, are refused.
+    void LoadDropped(const std::vector<std::string>& paths);
     void SelectSlot();
     void Modify();
     void Save();
@@ -53,6 +61,14 @@ class EditorActions {
     // selected. Nothing happens when there is nothing to undo or redo.
     void Undo();
     void Redo();
+    // The selected slot's item and modifier are kept to paste, and put on the clipboard as their
+    // entries; nothing happens with no slot selected.
+    void CopySlot();
+    // The selected slot gets the kept item and modifier, as a Modify with them selected would
+    // give it; nothing happens with nothing kept or no slot selected, or where Modify is off.
+    void PasteSlot();
+    // The selected slot gets item 0 and modifier 0, which Save writes as an empty slot.
+    void EmptySlot();
 
   private:
     struct SlotNumbers {
@@ -68,6 +84,12 @@ class EditorActions {
     void Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to,
               SlotNumbers SlotEdit::*numbers);
     SlotNumbers NumbersOf(int slot) const;
+    // Gives the slot these numbers; a change is one step of the history and marks the slot.
+    void Change(int slot, const SlotNumbers& after);
+    // The slot, by an edit of a key: gets the numbers and shows them in the three boxes.
+    void EditSelected(const std::optional<SlotNumbers>& numbers);
+    // The entry a slot's number stands for; the number itself when it lies beyond the list.
+    std::string EntryOrNumber(ListId list, const std::string& number) const;
     // Gives the slot its numbers, marks it as changed or not, selects it and shows it.
     void Restore(int slot, const SlotNumbers& numbers);
     void UpdateMark(int slot);
@@ -79,6 +101,8 @@ class EditorActions {
     platform::ScopedYieldHook YieldHook;
     bool Running = false;
     bool ClosePending = false;
+    bool Editable = false; // Modify is on: between a completed load and Save
+    std::optional<SlotNumbers> Copied;
     std::vector<SlotEdit> Done, Undone; // the last is the next to undo, to redo
 };
 

@@ -41,6 +41,8 @@ class EditorWindow {
     // A modal question with Yes and No (Esc: No); true for Yes.
     virtual bool AskYesNo(const std::string& question) = 0;
     virtual void ShowError(const std::string& message) = 0; // the default error display
+    // Puts a text (UTF-8) on the system's clipboard.
+    virtual void SetClipboardText(const std::string& text) = 0;
 
     // Handles every pending window event, then returns.
     virtual void ProcessMessages() = 0;

@@ -16,4 +16,10 @@ inline std::string ReplacedByLinkQuestion(const std::string& target) {
            "\"。仍要把载入时的内容写到链接所指的文件吗？（该文件会保留为 .bak）";
 }
 
+// A drop onto the window of anything but one save.
+inline constexpr const char* DropOneSaveMessage = "一次只能拖入一个存档文件。";
+inline std::string DroppedFolderMessage(const std::string& folder) {
+    return "\"" + folder + "\" 是文件夹，不是存档文件。";
+}
+
 } // namespace editor

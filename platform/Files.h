@@ -13,6 +13,8 @@ std::string ExecutablePath();
 
 // True only for a regular file (after following links); folders, FIFOs and devices are not.
 bool IsRegularFile(const std::string& path);
+// True when path names a folder, or a link to one.
+bool IsFolder(const std::string& path);
 // True when the path is longer than the system takes, so that it can name no file at all.
 bool IsNameTooLong(const std::string& path);
 

@@ -32,6 +32,7 @@ class FakeWindow : public editor::EditorWindow {
     std::deque<std::optional<std::string>> FileAnswers; // nullopt: the user cancels
     std::vector<std::string> OfferedNames;              // what each dialog opened with
     std::vector<std::string> Messages, Errors, Questions;
+    std::vector<std::string> Clipboard; // each text put on it
     std::deque<bool> QuestionAnswers; // No once they run out
     std::map<int, std::string> Marks; // slot list position: tip
     int Yields = 0;
@@ -71,6 +72,7 @@ class FakeWindow : public editor::EditorWindow {
     }
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     void ShowError(const std::string& message) override { Errors.push_back(message); }
+    void SetClipboardText(const std::string& text) override { Clipboard.push_back(text); }
     bool AskYesNo(const std::string& question) override {
         Questions.push_back(question);
         if (QuestionAnswers.empty())

@@ -452,8 +452,8 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
             Actions.Run(&EditorActions::Modify);
         };
     };
-    const auto undo = [&] { Actions.Run(HistoryCommand::Undo); };
-    const auto redo = [&] { Actions.Run(HistoryCommand::Redo); };
+    const auto undo = [&] { Actions.Run(KeyCommand::Undo); };
+    const auto redo = [&] { Actions.Run(KeyCommand::Redo); };
     const std::string loaded3 = Ansi("载入时：500 / ") + modifiers.Get(8);
     const std::string loaded7 = Ansi("载入时：") + items.Get(7) + " / " + modifiers.Get(3);
     using Marks = std::map<int, std::string>;
@@ -593,7 +593,7 @@ TEST_F(editor_actions, nothing_to_undo_after_save) {
     Actions.Run(&EditorActions::Save);
     Window.Boxes.clear();
     Window.ListOf(ListId::Slots).Selected = 0;
-    Actions.Run(HistoryCommand::Undo);
+    Actions.Run(KeyCommand::Undo);
     EXPECT_EQ("12", State.SlotItemTexts[7]);
     EXPECT_EQ(0, Window.ListOf(ListId::Slots).Selected);
     EXPECT_EQ(Lines({"", "", ""}), Boxes());

@@ -20,6 +20,7 @@ FindKey FindKeyOf(const KeyPress& key) {
         return key.Shift ? FindKey::ShiftF3 : FindKey::F3;
     case KeyName::Escape:
         return FindKey::Escape;
+    case KeyName::Delete:
     case KeyName::Letter:
     case KeyName::Other:
         break;
@@ -39,6 +40,7 @@ void EditorForm::CreateControls() {
             ListControl(id).SetEntryHeight(EntryHeight);
     }
     ListControl(ControlId::ListBox2).OnClick = [this] { ListBox2Click(); };
+    AcceptDrops(true); // as Load, which is on
     FormCreate();
 }
 
@@ -61,6 +63,15 @@ void EditorForm::Clicked(ControlId control) {
     }
 }
 
+void EditorForm::FilesDropped(const std::vector<std::string>& paths) {
+    Actions.Run([this, &paths] { Actions.LoadDropped(paths); });
+}
+
+void EditorForm::LoadAtStart(std::string fileName) {
+    AtNextTurn(
+        [this, fileName] { Actions.Run([this, &fileName] { Actions.LoadFile(fileName); }); });
+}
+
 void EditorForm::Edited(ControlId control) {
     if (control == ControlId::Edit4)
         Find.TextChanged();
@@ -75,12 +86,15 @@ bool EditorForm::KeyDown(std::optional<ControlId> control, const KeyPress& key) 
     // The find box has keys of its own; there the undo and redo keys act on its text.
     if (control == ControlId::Edit4)
         return Find.KeyPressed(FindKeyOf(key));
-    if (letter) {
-        if (const auto command =
-                editor::HistoryCommandOf(key.Letter, key.Control, key.Shift, key.Alt)) {
+    const char code = letter                        ? key.Letter
+                      : key.Name == KeyName::Enter  ? editor::EnterKey
+                      : key.Name == KeyName::Delete ? editor::DeleteKey
+                                                    : '\0';
+    if (const auto command = editor::CommandOf(code, key.Control, key.Shift, key.Alt,
+                                               control ? ListOf(*control) : std::nullopt)) {
+        if (!key.Repeat || key.Name != KeyName::Enter) // a held Enter modifies once
             Actions.Run(*command);
-            return true;
-        }
+        return true;
     }
     // Enter presses the focused button, as Space does.
     if (key.Name == KeyName::Enter && control && Spec(*control).Kind == ControlKind::Button) {
@@ -137,6 +151,8 @@ void EditorForm::SetLoadingLabelVisible(bool visible) {
 
 void EditorForm::SetButtonEnabled(ButtonId button, bool enabled) {
     SetEnabled(ControlOf(button), enabled);
+    if (button == ButtonId::Load) // a drop is a load: refused as a disabled button refuses a click
+        AcceptDrops(enabled);
 }
 
 platform::TStrings& EditorForm::List(ListId list) {

@@ -13,11 +13,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace window {
 
 // A key pressed in the window, as the toolkit saw it.
-enum class KeyName { Enter, F3, Escape, Letter, Other };
+enum class KeyName { Enter, Delete, F3, Escape, Letter, Other };
 struct KeyPress {
     KeyName Name = KeyName::Other;
     char Letter = 0; // for KeyName::Letter: 'A' to 'Z'
@@ -64,6 +65,10 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void ProcessMessages() final;
     void CloseNow() override;
 
+    // Loads the save once the window is shown, as if it had been confirmed in the file dialog:
+    // the one the program was started with.
+    void LoadAtStart(std::string fileName);
+
   protected:
     // Makes every control, in the table's creation order (the tab chain first), then runs
     // FormCreate.
@@ -74,6 +79,8 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void Clicked(layout::ControlId control);
     void Edited(layout::ControlId control);
     bool KeyDown(std::optional<layout::ControlId> control, const KeyPress& key);
+    // Files dropped onto the window (UTF-8 paths); only while it accepts drops.
+    void FilesDropped(const std::vector<std::string>& paths);
     bool CloseQuery() { return Closing || Actions.RequestClose(); }
     void Painted();
     // The outer frame's place on a screen whose usable area is `available`, in its pixels.
@@ -99,8 +106,10 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     virtual std::string ApplicationTitle() const = 0;  // UTF-8
     void ShowNoMatch(bool noMatch) override = 0;
     virtual void AtNextTurn(std::function<void()> step) = 0; // from the message loop's next turn
-    virtual void Destroy() = 0;                              // the window goes, for good
-    virtual int Scaled(int pixels) const { return pixels; }  // screen pixels for 96-dpi ones
+    // Whether files may be dropped onto the window: while Load is on; the cursor says which.
+    virtual void AcceptDrops(bool accept) = 0;
+    virtual void Destroy() = 0;                             // the window goes, for good
+    virtual int Scaled(int pixels) const { return pixels; } // screen pixels for 96-dpi ones
 
   private:
     friend struct FormInspector; // of the tests

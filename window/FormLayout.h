@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 // The window's fixed figures and its controls, the same for every toolkit, in pixels at 96 dpi.
 namespace window::layout {
@@ -99,6 +100,13 @@ using editor::ListId;
 constexpr ControlId ControlOf(ListId list) {
     constexpr ControlId lists[] = {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3};
     return lists[static_cast<size_t>(list)];
+}
+// The list a control is, if it is one.
+constexpr std::optional<ListId> ListOf(ControlId control) {
+    for (ListId list : {ListId::Items, ListId::Slots, ListId::Modifiers})
+        if (ControlOf(list) == control)
+            return list;
+    return std::nullopt;
 }
 constexpr ControlId ControlOf(ButtonId button) {
     constexpr ControlId buttons[] = {ControlId::Button1, ControlId::Button2, ControlId::Button3};

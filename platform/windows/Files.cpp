@@ -268,6 +268,11 @@ bool IsRegularFile(const std::string& path) {
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool IsNameTooLong(const std::string& path) {
     const std::wstring wide = LongPath(path);
     if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)

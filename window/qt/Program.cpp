@@ -35,5 +35,10 @@ int window::RunProgram(int argc, char** argv) {
     TForm1 form(catalogue::ExecutableFolder());
     Form1 = &form;
     form.show();
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.push_back(qt::ToUtf8(argument));
+    if (const std::optional<std::string> save = SaveToOpen(arguments))
+        form.LoadAtStart(*save);
     return application.exec();
 }

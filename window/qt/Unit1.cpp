@@ -5,17 +5,22 @@
 #include "window/qt/Fonts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -33,6 +38,7 @@ window::KeyPress KeyPressOf(const QKeyEvent& event) {
     window::KeyPress key;
     const int code = event.key();
     key.Name = code == Qt::Key_Return || code == Qt::Key_Enter ? window::KeyName::Enter
+               : code == Qt::Key_Delete                        ? window::KeyName::Delete
                : code == Qt::Key_F3                            ? window::KeyName::F3
                : code == Qt::Key_Escape                        ? window::KeyName::Escape
                : code >= Qt::Key_A && code <= Qt::Key_Z        ? window::KeyName::Letter
@@ -93,8 +99,10 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     case ControlKind::FindBox: {
         auto* box = new QLineEdit(this);
         box->setReadOnly(spec.Kind == ControlKind::Box);
-        if (spec.Kind == ControlKind::FindBox) // reached by the mouse and Ctrl+F, never by Tab
-            box->setFocusPolicy(Qt::ClickFocus);
+        if (spec.Kind == ControlKind::FindBox) {
+            box->setFocusPolicy(Qt::ClickFocus); // reached by the mouse and Ctrl+F, never by Tab
+            box->setAcceptDrops(false);          // a file dropped on it is a save for the window
+        }
         connect(box, &QLineEdit::textEdited, this, [this, id = spec.Id] { Edited(id); });
         control = box;
         break;
@@ -158,6 +166,23 @@ void TForm1::ShowNoMatch(bool noMatch) {
 
 void TForm1::AtNextTurn(std::function<void()> step) {
     QTimer::singleShot(0, this, std::move(step));
+}
+
+void TForm1::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(window::qt::FromUtf8(text));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(window::qt::ToUtf8(url.isLocalFile() ? url.toLocalFile() : url.toString()));
+    event->acceptProposedAction();
+    FilesDropped(paths);
 }
 
 void TForm1::PlaceOnScreen() {

@@ -19,11 +19,15 @@ class TForm1 : public QWidget, public window::EditorForm {
 
     window::qt::TOpenDialog OpenDialog1;
 
+    void SetClipboardText(const std::string& text) override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -49,6 +53,7 @@ class TForm1 : public QWidget, public window::EditorForm {
     void ShowNoMatch(bool noMatch) override;
     void HandleWaitingEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
     void AtNextTurn(std::function<void()> step) override;
+    void AcceptDrops(bool accept) override { setAcceptDrops(accept); }
     void Destroy() override { close(); }
 
     QWidget* Control(window::layout::ControlId id) const {

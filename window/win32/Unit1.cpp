@@ -6,6 +6,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 // The program's one window under its conventional name; nothing reads it, the handlers use `this`.
 TForm1* Form1 = nullptr;
 
@@ -53,6 +56,7 @@ window::KeyPress KeyPressOf(const MSG& message) {
     window::KeyPress key;
     const WPARAM code = message.wParam;
     key.Name = code == VK_RETURN            ? window::KeyName::Enter
+               : code == VK_DELETE          ? window::KeyName::Delete
                : code == VK_F3              ? window::KeyName::F3
                : code == VK_ESCAPE          ? window::KeyName::Escape
                : code >= 'A' && code <= 'Z' ? window::KeyName::Letter
@@ -234,6 +238,37 @@ void TForm1::AtNextTurn(std::function<void()> step) {
     PostMessageW(Handle, NextTurnMessage, 0, 0);
 }
 
+void TForm1::SetClipboardText(const std::string& text) {
+    const std::wstring wide = Wide(text);
+    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr)
+        return;
+    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    // The clipboard owns the memory once it takes it.
+    if (!OpenClipboard(Handle)) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+        GlobalFree(memory);
+    CloseClipboard();
+}
+
+void TForm1::Dropped(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(window::win32::Utf8(path));
+    }
+    DragFinish(drop);
+    FilesDropped(paths);
+}
+
 void TForm1::Destroy() {
     if (Handle != nullptr)
         DestroyWindow(Handle);
@@ -310,6 +345,9 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
         Painted();
         break;
+    case WM_DROPFILES:
+        Dropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case NextTurnMessage:
         if (!NextTurns.empty()) {
             const std::function<void()> step = std::move(NextTurns.front());

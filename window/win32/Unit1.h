@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace window::win32 {
 // Each control's id among the window's children, in the table's order.
 inline constexpr int FirstControlId = 101;
@@ -32,6 +34,7 @@ class TForm1 : public window::EditorForm {
     window::win32::TOpenDialog OpenDialog1;
 
     void Show();
+    void SetClipboardText(const std::string& text) override;
 
   private:
     using ControlId = window::layout::ControlId;
@@ -58,12 +61,14 @@ class TForm1 : public window::EditorForm {
     void ShowNoMatch(bool noMatch) override;
     void HandleWaitingEvents() override { window::win32::HandleWaitingMessages(); }
     void AtNextTurn(std::function<void()> step) override;
+    void AcceptDrops(bool accept) override { DragAcceptFiles(Handle, accept); }
     void Destroy() override;
     int Scaled(int pixels) const override { return window::win32::Scale(pixels); }
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool FilterKey(const MSG& message);
+    void Dropped(HDROP drop);
     HWND Control(window::layout::ControlId id) const { return Windows[static_cast<size_t>(id)]; }
     window::win32::TListBox* ListBoxOf(HWND control) const;
     void PlaceOnScreen();
