@@ -53,12 +53,12 @@ configure() { # folder, extra cmake options...
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_WERROR=ON "$@" >/dev/null
 }
 
-build_windows() {
+build_windows() { # extra cmake options...
     local dir=build-windows toolchain=()
     # The toolchain is read at the first configure only; given again, cmake warns it is unused.
     [ -f "$dir/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
     step "Configuring $dir (MinGW-w64)"
-    cmake -S . -B "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON >/dev/null
+    cmake -S . -B "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON "$@" >/dev/null
     step "Building for Windows"
     cmake --build "$dir" -j"$(nproc)"
 }
@@ -115,17 +115,17 @@ test)
     step "Building"
     cmake --build build -j"$(nproc)"
     step "Testing"
-    (cd build && ctest --output-on-failure -j"$(nproc)")
+    (cd build && ctest --output-on-failure --no-tests=error -j"$(nproc)")
     if [ "${EDITOR_SKIP_SANITIZE:-0}" != 1 ]; then
         # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-        configure build-asan -DEDITOR_SANITIZE=ON -DEDITOR_BENCH=OFF
+        configure build-asan -DEDITOR_SANITIZE=ON -DEDITOR_TESTS=ON -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=ON
         step "Building with sanitizers"
         cmake --build build-asan -j"$(nproc)"
         step "Testing with sanitizers"
-        (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$(nproc)")
+        (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error -j"$(nproc)")
     fi
     if [ "${EDITOR_SKIP_WINDOWS:-0}" != 1 ]; then
-        build_windows
+        build_windows -DEDITOR_TESTS=ON -DEDITOR_BENCH=ON -DEDITOR_FUZZ=ON
         step "Testing the Windows build under wine"
         scripts/wine-tests.sh
     fi

@@ -7,7 +7,7 @@ again=build-windows-again
 rm -rf "$again"
 cmake -S . -B "$again" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
     -DEDITOR_WERROR=ON -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF >/dev/null
-cmake --build "$again" --target windows_zip -j"$(nproc)" >/dev/null
+cmake --build "$again" --target Project1 -j"$(nproc)" >/dev/null # packs the zip too
 status=0
 for file in Project1.exe Project1-windows.zip; do
     first=$(sha256sum <build-windows/$file)
