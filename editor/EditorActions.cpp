@@ -81,7 +81,7 @@ void EditorActions::Load() {
 
 void EditorActions::LoadDropped(const std::vector<std::string>& paths) {
     if (paths.size() != 1)
-        throw EEditorError(DropOneSaveMessage);
+        throw EEditorError(DropOneSaveMessage(paths.size()));
     if (platform::IsFolder(paths[0]))
         throw EEditorError(DroppedFolderMessage(paths[0]));
     LoadFile(paths[0]);

@@ -16,10 +16,13 @@ inline std::string ReplacedByLinkQuestion(const std::string& target) {
            "\"。仍要把载入时的内容写到链接所指的文件吗？（该文件会保留为 .bak）";
 }
 
-// A drop onto the window of anything but one save.
-inline constexpr const char* DropOneSaveMessage = "一次只能拖入一个存档文件。";
+// A drop onto the window of anything but one save; each ends where the error display adds no
+// full stop.
+inline std::string DropOneSaveMessage(size_t dropped) {
+    return "一次只能拖入一个存档文件 (拖入了 " + std::to_string(dropped) + " 个)";
+}
 inline std::string DroppedFolderMessage(const std::string& folder) {
-    return "\"" + folder + "\" 是文件夹，不是存档文件。";
+    return "不能载入文件夹 \"" + folder + "\"";
 }
 
 } // namespace editor

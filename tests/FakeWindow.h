@@ -33,8 +33,8 @@ class FakeWindow : public editor::EditorWindow {
     std::vector<std::string> OfferedNames;              // what each dialog opened with
     std::vector<std::string> Messages, Errors, Questions;
     std::vector<std::string> Clipboard; // each text put on it
-    std::deque<bool> QuestionAnswers; // No once they run out
-    std::map<int, std::string> Marks; // slot list position: tip
+    std::deque<bool> QuestionAnswers;   // No once they run out
+    std::map<int, std::string> Marks;   // slot list position: tip
     int Yields = 0;
     int Closes = 0;
     std::function<void()> DuringYield;

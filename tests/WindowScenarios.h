@@ -26,7 +26,7 @@ namespace window_test {
 
 using window::layout::ControlId;
 
-enum class Key { Tab, Down, End, Home, Return, Escape, F3, F, Y, Z };
+enum class Key { Tab, Down, End, Home, Return, Escape, Delete, F3, C, F, V, Y, Z };
 enum class Held { Nothing, Shift, Control, ControlShift };
 
 // An entry as drawn on the screen: its pixels row by row, each 0xRRGGBB.
@@ -81,6 +81,13 @@ class WindowDriver {
     virtual int Selected(ControlId list) = 0;
     virtual void Select(ControlId list, int index) = 0; // by program
     virtual bool NothingFound() = 0;                    // the find box's no-match state
+    virtual std::string ClipboardText() = 0;            // UTF-8
+    // Files dragged over the window and let go, as the system's drop brings them; only where the
+    // window accepts them, as the system would. AcceptsDrop: whether it would, now.
+    virtual void Drop(const std::vector<std::string>& paths) = 0;
+    virtual bool AcceptsDrop() = 0;
+    // As the program does with the save it was started with, once the window is shown.
+    virtual void StartWith(const std::string& save) = 0;
 };
 
 // Each toolkit's test program defines it.

@@ -601,3 +601,138 @@ TEST_F(editor_actions, nothing_to_undo_after_save) {
     slots[6] = {12, 0}; // the modifier list kept its first entry selected
     EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
 }
+
+TEST(command_keys, each_key_acts_where_the_table_says) {
+    using enum KeyCommand;
+    const std::optional<ListId> window, slots = ListId::Slots, items = ListId::Items,
+                                        modifiers = ListId::Modifiers;
+    const struct {
+        char key;
+        bool control, shift, alt;
+        std::optional<ListId> in;
+        std::optional<KeyCommand> command;
+    } cases[] = {
+        {'Z', true, false, false, window, Undo},
+        {'Z', true, false, false, items, Undo},
+        {'Y', true, false, false, slots, Redo},
+        {'Z', true, true, false, modifiers, Redo},
+        {'Z', true, false, true, window, std::nullopt},
+        {'Z', false, false, false, slots, std::nullopt},
+        {'C', true, false, false, slots, CopySlot},
+        {'C', true, false, false, items, std::nullopt},
+        {'C', true, false, false, window, std::nullopt},
+        {'V', true, false, false, slots, PasteSlot},
+        {'V', true, true, false, slots, std::nullopt},
+        {'V', false, false, false, slots, std::nullopt},
+        {DeleteKey, false, false, false, slots, EmptySlot},
+        {DeleteKey, false, false, false, modifiers, std::nullopt},
+        {DeleteKey, true, false, false, slots, std::nullopt},
+        {EnterKey, false, false, false, slots, Modify},
+        {EnterKey, false, false, false, items, Modify},
+        {EnterKey, false, false, false, modifiers, Modify},
+        {EnterKey, false, false, false, window, std::nullopt},
+        {EnterKey, true, false, false, items, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.command, CommandOf(c.key, c.control, c.shift, c.alt, c.in))
+            << int(c.key) << " control " << c.control << " shift " << c.shift << " alt " << c.alt
+            << " list " << (c.in ? int(*c.in) : -1);
+}
+
+TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
+    // Before a load nothing is copied or changed, and Modify by key is off with its button.
+    for (KeyCommand command :
+         {KeyCommand::CopySlot, KeyCommand::PasteSlot, KeyCommand::EmptySlot, KeyCommand::Modify})
+        Actions.Run(command);
+    EXPECT_EQ(Lines{}, Window.Clipboard);
+    EXPECT_EQ(Lines{}, Window.Errors);
+
+    LoadFile(Save);
+    const FakeList& items = Window.ListOf(ListId::Items);
+    const FakeList& modifiers = Window.ListOf(ListId::Modifiers);
+    FakeList& slots = Window.ListOf(ListId::Slots);
+    slots.Selected = -1;
+    Actions.Run(KeyCommand::CopySlot);
+    EXPECT_EQ(Lines{}, Window.Clipboard) << "no slot selected";
+    SelectSlot(9);
+    Actions.Run(KeyCommand::PasteSlot);
+    EXPECT_EQ("8", State.SlotItemTexts[9]) << "nothing copied yet";
+
+    // Slot 7 holds item 7 with modifier 3: copied, then pasted down slots 20 and 21.
+    SelectSlot(7);
+    Actions.Run(KeyCommand::CopySlot);
+    EXPECT_EQ(Lines{platform::AnsiToUtf8(items.Get(7) + " / " + modifiers.Get(3))},
+              Window.Clipboard);
+    const std::string emptyTip = Ansi("载入时：") + items.Get(0) + " / " + modifiers.Get(0);
+    for (int slot : {20, 21}) {
+        SelectSlot(slot);
+        Actions.Run(KeyCommand::PasteSlot);
+        EXPECT_EQ("7", State.SlotItemTexts[slot]);
+        EXPECT_EQ("3", State.SlotModifierTexts[slot]);
+        EXPECT_EQ((Lines{std::to_string(slot), items.Get(7), modifiers.Get(3)}), Boxes());
+        EXPECT_EQ(emptyTip, Window.Marks[slot - 1]);
+    }
+    // Slot 11 holds item 10 with modifier 5: emptied.
+    SelectSlot(11);
+    Actions.Run(KeyCommand::EmptySlot);
+    EXPECT_EQ("0", State.SlotItemTexts[11]);
+    EXPECT_EQ("0", State.SlotModifierTexts[11]);
+    EXPECT_EQ((Lines{"11", items.Get(0), modifiers.Get(0)}), Boxes());
+    EXPECT_EQ(Ansi("载入时：") + items.Get(10) + " / " + modifiers.Get(5), Window.Marks[10]);
+
+    // A number beyond its list is copied and pasted as it is, without an error.
+    State.SlotItemTexts[13] = "500";
+    slots.Selected = 12;
+    Actions.Run(KeyCommand::CopySlot);
+    EXPECT_EQ(platform::AnsiToUtf8("500 / " + modifiers.Get(7)), Window.Clipboard.back());
+    SelectSlot(30);
+    Actions.Run(KeyCommand::PasteSlot);
+    EXPECT_EQ((Lines{"30", "500", modifiers.Get(7)}), Boxes());
+    EXPECT_EQ(Lines{}, Window.Errors);
+
+    // Each edit is one step of the history.
+    for (int i = 0; i < 4; ++i)
+        Actions.Run(KeyCommand::Undo);
+    EXPECT_EQ("0", State.SlotItemTexts[30]);
+    EXPECT_EQ("10", State.SlotItemTexts[11]);
+    EXPECT_EQ("0", State.SlotItemTexts[20]);
+    EXPECT_TRUE(Window.Marks.empty());
+    for (int i = 0; i < 4; ++i)
+        Actions.Run(KeyCommand::Redo);
+
+    // Save writes exactly those edits; afterwards nothing is pasted or emptied.
+    Actions.Run(&EditorActions::Save);
+    ASSERT_EQ(Lines{SavedMessage}, Window.Messages);
+    auto expected = demo::DemoSlots();
+    expected.resize(savefile::SlotCount, {0, 0});
+    expected[19] = expected[20] = {7, 3};
+    expected[10] = {0, 0};
+    expected[12] = expected[29] = {500, 7};
+    EXPECT_EQ(demo::MakeDemoSave(expected), ReadBytes(Save));
+    SelectSlot(1);
+    Actions.Run(KeyCommand::EmptySlot);
+    Actions.Run(KeyCommand::PasteSlot);
+    EXPECT_EQ("1", State.SlotItemTexts[1]);
+}
+
+TEST_F(editor_actions, a_dropped_save_loads_as_from_the_dialog) {
+    const std::string folder = Game / "Savegames/Demo";
+    Actions.Run([&] { Actions.LoadDropped({Save, Save + ".bak"}); });
+    Actions.Run([&] { Actions.LoadDropped({folder}); });
+    EXPECT_EQ((Lines{DropOneSaveMessage(2), DroppedFolderMessage(folder)}), Window.Errors);
+    ExpectState(false, false, true, false, false);
+
+    // A missing name fails as a typed one does, and the dialog then starts from it.
+    const std::string missing = Game / "Savegames/Demo/none.sav";
+    Actions.Run([&] { Actions.LoadDropped({missing}); });
+    EXPECT_EQ(3u, Window.Errors.size());
+    EXPECT_EQ(Lines{}, Window.OfferedNames) << "no dialog";
+    Window.FileAnswers.push_back(std::nullopt);
+    Actions.Run(&EditorActions::Load);
+    EXPECT_EQ(Lines{missing}, Window.OfferedNames);
+
+    Actions.Run([&] { Actions.LoadDropped({Save}); });
+    ExpectState(false, true, false, true, true);
+    EXPECT_EQ(Save, State.SavePath);
+    EXPECT_EQ(3u, Window.Errors.size());
+}

@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 namespace window_test {
 
@@ -84,11 +86,19 @@ class QtDriver : public WindowDriver {
         return std::nullopt;
     }
     void Press(ControlId target, Key key, Held held) override {
-        static const std::map<Key, Qt::Key> keys{
-            {Key::Tab, Qt::Key_Tab},   {Key::Down, Qt::Key_Down},     {Key::End, Qt::Key_End},
-            {Key::Home, Qt::Key_Home}, {Key::Return, Qt::Key_Return}, {Key::Escape, Qt::Key_Escape},
-            {Key::F3, Qt::Key_F3},     {Key::F, Qt::Key_F},           {Key::Y, Qt::Key_Y},
-            {Key::Z, Qt::Key_Z}};
+        static const std::map<Key, Qt::Key> keys{{Key::Tab, Qt::Key_Tab},
+                                                 {Key::Down, Qt::Key_Down},
+                                                 {Key::End, Qt::Key_End},
+                                                 {Key::Home, Qt::Key_Home},
+                                                 {Key::Return, Qt::Key_Return},
+                                                 {Key::Escape, Qt::Key_Escape},
+                                                 {Key::Delete, Qt::Key_Delete},
+                                                 {Key::F3, Qt::Key_F3},
+                                                 {Key::C, Qt::Key_C},
+                                                 {Key::F, Qt::Key_F},
+                                                 {Key::V, Qt::Key_V},
+                                                 {Key::Y, Qt::Key_Y},
+                                                 {Key::Z, Qt::Key_Z}};
         const std::map<Held, Qt::KeyboardModifiers> modifierOf{
             {Held::Nothing, Qt::NoModifier},
             {Held::Shift, Qt::ShiftModifier},
@@ -148,6 +158,47 @@ class QtDriver : public WindowDriver {
     int Selected(ControlId list) override { return List(list)->SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list)->SelectPosition(index); }
     bool NothingFound() override { return window::FormInspector::Find(*Form).NothingFound(); }
+    std::string ClipboardText() override { return QApplication::clipboard()->text().toStdString(); }
+    // The widget that takes a drop over the first caption, as Qt finds it: the first one up
+    // from the widget under the mouse that accepts drops; none when none does.
+    QWidget* DropTarget() const {
+        QWidget* widget = Widget(ControlId::Label1);
+        while (widget != nullptr && !widget->acceptDrops())
+            widget = widget->parentWidget();
+        return widget;
+    }
+    bool AcceptsDrop() override {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/x.sav")});
+        return Entered(data) != nullptr;
+    }
+    // Drags data over the window; the widget that accepted it, or none.
+    QWidget* Entered(QMimeData& data) {
+        QWidget* target = DropTarget();
+        if (target == nullptr)
+            return nullptr;
+        const QPoint at =
+            target->mapFromGlobal(Widget(ControlId::Label1)->mapToGlobal(QPoint(5, 5)));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        return enter.isAccepted() ? target : nullptr;
+    }
+    void Drop(const std::vector<std::string>& paths) override {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data.setUrls(urls);
+        QWidget* target = Entered(data);
+        if (target == nullptr)
+            return;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    void StartWith(const std::string& save) override {
+        Form->LoadAtStart(save);
+        QTest::qWait(50);
+    }
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <map>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 using window::win32::Scale;
 using window::win32::WindowText;
@@ -164,8 +165,11 @@ class Win32Driver : public WindowDriver {
                                                 {Key::Home, VK_HOME},
                                                 {Key::Return, VK_RETURN},
                                                 {Key::Escape, VK_ESCAPE},
+                                                {Key::Delete, VK_DELETE},
                                                 {Key::F3, VK_F3},
+                                                {Key::C, 'C'},
                                                 {Key::F, 'F'},
+                                                {Key::V, 'V'},
                                                 {Key::Y, 'Y'},
                                                 {Key::Z, 'Z'}};
         switch (held) {
@@ -242,6 +246,43 @@ class Win32Driver : public WindowDriver {
     int Selected(ControlId list) override { return List(list).SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list).SelectPosition(index); }
     bool NothingFound() override { return window::FormInspector::Find(*Form).NothingFound(); }
+    std::string ClipboardText() override {
+        std::string text;
+        if (!OpenClipboard(Form->Handle))
+            return text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = window::win32::Utf8(static_cast<const wchar_t*>(GlobalLock(data)));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text;
+    }
+    // The system drops onto a window that takes dropped files.
+    bool AcceptsDrop() override {
+        return (GetWindowLongW(Form->Handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+    }
+    void Drop(const std::vector<std::string>& paths) override {
+        if (!AcceptsDrop())
+            return;
+        // The names as the system hands them over: DROPFILES, then wide names, each ended, and
+        // one more end.
+        std::wstring names;
+        for (const std::string& path : paths)
+            names += window::win32::Wide(path) + L'\0';
+        names += L'\0';
+        HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+        auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+        files->pFiles = sizeof(DROPFILES);
+        files->fWide = TRUE;
+        std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(files + 1));
+        GlobalUnlock(memory);
+        SendMessageW(Form->Handle, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+        Pump();
+    }
+    void StartWith(const std::string& save) override {
+        Form->LoadAtStart(save);
+        Pump();
+    }
 };
 
 } // namespace

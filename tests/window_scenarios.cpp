@@ -116,6 +116,8 @@ TEST_F(window_scenarios, keyboard_and_type_ahead_run_select_slot) {
     Load(Save);
     const ControlId slots = ControlId::ListBox2;
     Window->Focus(slots);
+    EXPECT_EQ(-1, Window->Selected(slots)) << "the focus selects nothing";
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << "and runs no click: " << Dialogs.Boxes[0].Text;
     Window->Type(slots, "7");
     EXPECT_EQ(6, Window->Selected(slots));
     EXPECT_EQ("7", BoxTexts()[0]);
@@ -377,6 +379,118 @@ TEST_F(window_scenarios, undo_and_redo_by_key_with_changed_slots_marked) {
     slots[2] = {5, 0};
     slots[6] = {9, 0};
     EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
+}
+
+} // namespace
+} // namespace window_test
+
+namespace window_test {
+namespace {
+
+TEST_F(window_scenarios, copy_paste_empty_and_modify_by_the_keyboard_alone) {
+    Load(Save);
+    const ControlId slots = ControlId::ListBox2, items = ControlId::ListBox1,
+                    modifiers = ControlId::ListBox3;
+    Window->Focus(slots);
+    Window->Type(slots, "7"); // slot 7 holds item 7 with modifier 3
+    Window->Press(slots, Key::C, Held::Control);
+    EXPECT_EQ(Shown(items, 7) + " / " + Shown(modifiers, 3), Window->ClipboardText());
+    for (int i = 0; i < 3; ++i) { // into slots 8, 9 and 10
+        Window->Press(slots, Key::Down);
+        Window->Press(slots, Key::V, Held::Control);
+    }
+    EXPECT_EQ(9, Window->Selected(slots));
+    EXPECT_EQ((Texts{"10", Shown(items, 7), Shown(modifiers, 3)}), BoxTexts());
+    Window->Press(slots, Key::Down); // slot 11 holds item 10 with modifier 5
+    Window->Press(slots, Key::Delete);
+    EXPECT_EQ((Texts{"11", Shown(items, 0), Shown(modifiers, 0)}), BoxTexts());
+
+    // Enter in each list modifies the selected slot, 12, as the button does.
+    Window->Press(slots, Key::Down);
+    Window->Press(slots, Key::Tab, Held::Shift); // the item list, first in the tab chain
+    ASSERT_EQ(items, Window->Focused());
+    for (int i = 0; i < 5; ++i)
+        Window->Press(items, Key::Down);
+    Window->Press(items, Key::Return);
+    EXPECT_EQ((Texts{"12", Shown(items, 5), Shown(modifiers, 0)}), BoxTexts());
+    Window->Focus(modifiers);
+    Window->Press(modifiers, Key::Down);
+    Window->Press(modifiers, Key::Return);
+    EXPECT_EQ((Texts{"12", Shown(items, 5), Shown(modifiers, 1)}), BoxTexts());
+    Window->Focus(slots);
+    Window->Press(slots, Key::Return); // the same numbers again: no step of its own
+    for (int position = 7; position <= 11; ++position)
+        EXPECT_NE("", Window->TipOver(slots, position)) << "slot " << position + 1 << " is marked";
+    EXPECT_EQ("", Window->TipOver(slots, 6));
+
+    // Each edit is one step back and one forward.
+    for (int i = 0; i < 6; ++i)
+        Window->Press(slots, Key::Z, Held::Control);
+    for (int position = 7; position <= 11; ++position)
+        EXPECT_EQ("", Window->TipOver(slots, position)) << "slot " << position + 1;
+    EXPECT_EQ(7, Window->Selected(slots)) << "the first paste's slot, 8";
+    ASSERT_EQ(0u, Dialogs.Boxes.size()) << Dialogs.Boxes[0].Text;
+    for (int i = 0; i < 6; ++i)
+        Window->Press(slots, Key::Y, Held::Control);
+
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size()) << Dialogs.Boxes[0].Text;
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+    auto contents = demo::DemoSlots();
+    contents.resize(savefile::SlotCount, {0, 0});
+    contents[7] = contents[8] = contents[9] = {7, 3};
+    contents[10] = {0, 0};
+    contents[11] = {5, 1};
+    EXPECT_EQ(demo::MakeDemoSave(contents), ReadBytes(Save));
+}
+
+TEST_F(window_scenarios, a_save_dropped_onto_the_window_loads_as_from_the_dialog) {
+    ASSERT_TRUE(Window->AcceptsDrop());
+    // Several files, or a folder: a clear message, nothing loaded.
+    const std::string folder = Game / "Savegames/Demo";
+    Window->Drop({Save, Save + ".bak"});
+    Window->Drop({folder});
+    ASSERT_EQ(2u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::DropOneSaveMessage(2), Dialogs.Boxes[0].Text);
+    EXPECT_EQ(editor::DroppedFolderMessage(folder), Dialogs.Boxes[1].Text);
+    EXPECT_EQ(BoxIcon::Stop, Dialogs.Boxes[1].Icon);
+    EXPECT_EQ(0, Window->Entries(ControlId::ListBox2).Count());
+
+    // A missing one fails as a typed name does, and the dialog then starts from it.
+    const std::string missing = Game / "Savegames/Demo/none.sav";
+    Load(missing);
+    Window->Drop({missing});
+    ASSERT_EQ(4u, Dialogs.Boxes.size());
+    EXPECT_EQ(Dialogs.Boxes[2].Text, Dialogs.Boxes[3].Text);
+    Dialogs.CancelFile();
+    Window->Click(ControlId::Button1);
+    EXPECT_EQ((Texts{"", missing}), Dialogs.FileDialogStarts);
+
+    Window->Drop({Save});
+    EXPECT_EQ(96, Window->Entries(ControlId::ListBox2).Count());
+    EXPECT_EQ(4u, Dialogs.Boxes.size());
+    EXPECT_EQ(2u, Dialogs.FileDialogStarts.size()) << "no dialog for the drop";
+
+    // Load is off now, and so is the drop: another save dropped changes nothing.
+    EXPECT_FALSE(Window->AcceptsDrop());
+    const auto before = ReadBytes(Save);
+    Window->Drop({Save + ".bak"});
+    EXPECT_EQ(4u, Dialogs.Boxes.size());
+    Window->Click(ControlId::Button3);
+    EXPECT_EQ(before, ReadBytes(Save)) << "the save dropped first is the one saved";
+}
+
+TEST_F(window_scenarios, the_save_the_program_was_started_with_loads_once_shown) {
+    Window->StartWith(Game / "Savegames/Demo/none.sav");
+    ASSERT_EQ(1u, Dialogs.Boxes.size()) << "a missing name fails as a typed one does";
+    Load(Game / "Savegames/Demo/none.sav");
+    ASSERT_EQ(2u, Dialogs.Boxes.size());
+    EXPECT_EQ(Dialogs.Boxes[1].Text, Dialogs.Boxes[0].Text);
+
+    Window->StartWith(Save);
+    EXPECT_EQ(96, Window->Entries(ControlId::ListBox2).Count());
+    EXPECT_FALSE(Window->Enabled(ControlId::Button1));
+    EXPECT_EQ(2u, Dialogs.Boxes.size());
 }
 
 } // namespace

@@ -8,11 +8,7 @@ namespace window {
 
 // The save the program is to open at its start: its one argument (a save dropped onto the
 // program, or opened with it from a file manager); none without exactly one.
-inline std::optional<std::string> SaveToOpen(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 2)
-        return std::nullopt;
-    return arguments[1];
-}
+std::optional<std::string> SaveToOpen(const std::vector<std::string>& arguments);
 
 // The program: its one window over the game folder it lies in, shown, and the message loop until
 // the window goes; gives the exit code. Each toolkit's folder defines it.

@@ -120,7 +120,9 @@ void TListBox::SetEntryHeight(int pixels) {
 
 void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
-    if (!ProgramSelecting && !InMousePress && current.isValid())
+    // The focus coming in makes the first entry current without selecting it: no click.
+    if (!ProgramSelecting && !InMousePress && current.isValid() &&
+        selectionModel()->isSelected(current))
         Clicked();
 }
 
