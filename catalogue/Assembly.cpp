@@ -147,22 +147,26 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
     const std::string moduleName = ModuleNameFromSavePath(savePath);
     platform::TStrings& working = lists.WorkingList;
 
-    // Each stage in a block of its own, so that its lines are freed when it ends.
+    // Each stage's texts are freed a slice at a time as it ends, as the working list's are.
     {
-        const auto itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
+        auto itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
         working.Assign(itemLines);
-        StoreEntriesByPosition(lists.ItemCatalogue, SelectIdentifierEntries(itemLines, true));
+        auto entries = SelectIdentifierEntries(itemLines, true);
+        StoreEntriesByPosition(lists.ItemCatalogue, entries);
         working.Clear();
+        platform::ReleaseInSlices(entries);
+        platform::ReleaseInSlices(itemLines);
     }
 
     const auto itemTable = FindItemNameTable(gameFolder, moduleName);
     if (!itemTable)
         return BuildResult::Abandoned;
     {
-        const auto itemNames = ScanItemNameLines(ReadNameTableText(*itemTable));
+        auto itemNames = ScanItemNameLines(ReadNameTableText(*itemTable));
         working.Assign(itemNames);
         JoinNames(lists.ItemCatalogue, itemNames);
         working.Clear();
+        platform::ReleaseInSlices(itemNames);
     }
     {
         const auto modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));

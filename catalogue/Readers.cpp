@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Yield.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace catalogue {
@@ -25,6 +26,10 @@ std::string NameLine(std::string_view text, size_t start, size_t end) {
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
     std::vector<std::string> lines;
+    // Room for every line at once: growing moves every line held so far, without a yield.
+    lines.reserve(static_cast<size_t>(std::max(std::count(bytes.begin(), bytes.end(), '\n'),
+                                               std::count(bytes.begin(), bytes.end(), '\r'))) +
+                  1);
     size_t p = 0;
     while (p < bytes.size()) {
         size_t start = p;

@@ -7,6 +7,10 @@ std::function<void()>& Hook() {
     static std::function<void()> hook;
     return hook;
 }
+bool& SliceEnd() {
+    static bool atEnd = false;
+    return atEnd;
+}
 } // namespace
 
 ScopedYieldHook::ScopedYieldHook(std::function<void()> hook) : Previous(std::move(Hook())) {
@@ -22,11 +26,14 @@ void YieldToMessageLoop() {
         Hook()();
 }
 
-bool YieldThrottle::Due() {
-    constexpr auto Interval = std::chrono::milliseconds(8);
-    // The clock itself costs more than a step of the tightest loops: look at it every 64th call.
-    return !Throttled ||
-           (++Calls % 64 == 0 && std::chrono::steady_clock::now() - LastRun >= Interval);
+void YieldAtSliceEnd() {
+    SliceEnd() = true;
+    YieldToMessageLoop();
+    SliceEnd() = false;
+}
+
+bool AtSliceEnd() {
+    return SliceEnd();
 }
 
 } // namespace platform

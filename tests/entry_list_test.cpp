@@ -72,32 +72,28 @@ TEST(entry_list, every_change_moves_the_revision_on) {
 }
 
 TEST(entry_list, assign_fills_in_slices_with_a_yield_after_each) {
-    struct Case {
-        size_t count;
-        std::vector<std::string> heard;
-    } cases[] = {
-        {0, {"clear"}},
-        {1, {"clear", "append 1"}},
-        {TEntryList::AssignSlice, {"clear", "append 8192"}},
-        {TEntryList::AssignSlice * 2 + 1, {"clear", "append 8192", "append 16384", "append 16385"}},
-    };
-    for (const Case& tested : cases) {
-        SCOPED_TRACE(tested.count);
+    for (size_t count : {0u, 1u, 2u, 300000u}) {
+        SCOPED_TRACE(count);
         RecordingControl control;
         TEntryList list(&control);
         control.List = &list;
         list.Put(0, "old");
         control.Heard.clear();
-        const auto texts = Numbered(tested.count);
+        const auto texts = Numbered(count);
         testing_support::YieldCounter yields;
         list.Assign(texts);
-        EXPECT_EQ(tested.heard, control.Heard);
-        EXPECT_EQ(static_cast<int>(tested.heard.size()) - 1, yields.Count);
         EXPECT_EQ(texts, shared_test::TextsOf(list));
-        if (tested.count > 0) {
-            EXPECT_EQ(static_cast<int>(tested.count), control.CountWhenHeard)
-                << "the entries are in place when the control hears of them";
-        }
+        // Cleared, then appended a slice at a time, the last slice ending with the list; as many
+        // yields as slices.
+        ASSERT_FALSE(control.Heard.empty());
+        EXPECT_EQ("clear", control.Heard[0]);
+        EXPECT_EQ(static_cast<int>(control.Heard.size()) - 1, yields.Count);
+        if (count == 0)
+            continue;
+        EXPECT_EQ("append " + std::to_string(count), control.Heard.back());
+        EXPECT_EQ(static_cast<int>(count), control.CountWhenHeard)
+            << "the entries are in place when the control hears of them";
+        EXPECT_LE(control.Heard.size(), count + 1);
     }
 }
 

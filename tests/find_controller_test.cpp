@@ -104,11 +104,14 @@ TEST_F(find_controller, no_match_tints_once_and_keeps_the_selection) {
 }
 
 TEST_F(find_controller, indexes_in_slices_and_anew_when_the_list_changes) {
-    for (int i = 0; i < 2 * FindController::IndexSliceEntries; ++i)
+    for (int i = 0; i < 10000; ++i)
         View.Items.Put(View.Items.Count(), "itm_filler_" + std::to_string(i));
     Find.SetShown(true);
     EXPECT_EQ(1, View.SlicesScheduled) << "the first slice waits for the message loop";
-    EXPECT_EQ(3, RunSlices()) << "10,004 entries in slices of 5,000, then no more asked for";
+    EXPECT_GE(RunSlices(), 1) << "slices until the list is indexed, then no more asked for";
+    View.Text = "filler_9999";
+    Find.TextChanged();
+    EXPECT_EQ(10003, View.Selected);
 
     View.Items.Put(0, platform::Utf8ToAnsi("itm_new 新"));
     View.Text = "新";
@@ -123,8 +126,7 @@ TEST(list_finder, indexes_on_demand_and_follows_the_revision) {
     list.Assign({"itm_a", "itm_b", "itm_ab"});
     window::ListFinder finder;
     finder.Restart(list.Revision());
-    EXPECT_TRUE(finder.IndexMore(list, list.Revision(), 2));
-    EXPECT_FALSE(finder.IndexMore(list, list.Revision(), 2));
+    EXPECT_FALSE(finder.IndexMore(list, list.Revision())) << "three entries: one slice";
     EXPECT_EQ(2, finder.Find(list, list.Revision(), "ab", -1, 0));
     EXPECT_EQ(2, finder.Find(list, list.Revision(), "b", 1, +1));
     EXPECT_EQ(1, finder.Find(list, list.Revision(), "b", 2, -1));

@@ -7,6 +7,10 @@
 #include "platform/Files.h"
 #include "platform/MemoryStream.h"
 #include "platform/Strings.h"
+#include "platform/Yield.h"
+
+#include <chrono>
+#include <thread>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -149,4 +153,29 @@ TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
     EXPECT_THROW_MSG(ReadWholeFile(path), EFOpenError,
                      "Cannot open file \"" + path +
                          "\". The file is 2 GiB or larger, which is more than a save can be.");
+}
+
+TEST(time_slice, ends_once_its_budget_has_run_reading_the_clock_once_in_a_few_steps) {
+    platform::TimeSlice slice(4);
+    std::this_thread::sleep_for(platform::SliceBudget + std::chrono::milliseconds(1));
+    EXPECT_FALSE(slice.Over()) << "steps 1 to 3 do not look at the clock";
+    EXPECT_FALSE(slice.Over());
+    EXPECT_FALSE(slice.Over());
+    EXPECT_TRUE(slice.Over()) << "the 4th does, and the budget has run";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(slice.Over()) << "a new slice began at the 4th step: " << i;
+
+    // At a slice's end the window's loop runs whatever its throttle would say.
+    platform::YieldThrottle throttle;
+    int ran = 0;
+    platform::ScopedYieldHook hook([&] {
+        if (throttle.Due())
+            ++ran;
+    });
+    throttle.Ran();
+    platform::YieldToMessageLoop();
+    EXPECT_EQ(0, ran) << "a yield in a tight loop, just after the loop ran";
+    platform::YieldAtSliceEnd();
+    EXPECT_EQ(1, ran);
+    EXPECT_FALSE(platform::AtSliceEnd());
 }

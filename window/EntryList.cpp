@@ -55,22 +55,27 @@ void TEntryList::Put(int index, const std::string& text) {
 
 void TEntryList::Clear() {
     ++Changes;
-    TStringList::Clear();
+    std::vector<std::string> old;
+    old.swap(Texts);
     if (Observer)
         Observer->EntriesCleared();
+    // The list is empty already: the old entries go while the window is painted.
+    platform::ReleaseInSlices(old);
 }
 
 void TEntryList::Assign(const std::vector<std::string>& texts) {
     Clear();
     Texts.reserve(texts.size());
-    for (size_t start = 0; start < texts.size(); start += AssignSlice) {
-        const size_t end = std::min(texts.size(), start + AssignSlice);
+    platform::TimeSlice slice(256);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Texts.push_back(texts[i]);
+        if (!slice.Over() && i + 1 < texts.size())
+            continue;
         ++Changes;
-        Texts.insert(Texts.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
-                     texts.begin() + static_cast<std::ptrdiff_t>(end));
         if (Observer)
             Observer->EntriesAppended(Count());
-        platform::YieldToMessageLoop();
+        platform::YieldAtSliceEnd();
+        slice.Restart(); // the budget is the work's, not the window's
     }
 }
 

@@ -25,15 +25,15 @@ class TEntryListObserver {
 class TEntryList : public platform::TStringList {
   public:
     using Clock = std::chrono::steady_clock;
-    static constexpr size_t AssignSlice = 8192;
     static constexpr std::chrono::milliseconds TypeAheadReset{500};
 
     explicit TEntryList(TEntryListObserver* observer = nullptr) : Observer(observer) {}
 
     void Put(int index, const std::string& text) override;
     void Clear() override;
-    // In slices with a yield between them: a data file's hundreds of thousands of lines, copied
-    // and shown at once, would hold the window unpainted for tens of milliseconds.
+    // In slices of platform::SliceBudget, the control told and a yield after each: a data
+    // file's hundreds of thousands of lines, copied and shown at once, would hold the window
+    // unpainted for tens of milliseconds. Clear frees the old entries the same way.
     void Assign(const std::vector<std::string>& texts) override;
 
     // Without the index check, for drawing what the control was told exists.

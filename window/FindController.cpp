@@ -39,7 +39,7 @@ void FindController::Activate() {
 
 void FindController::IndexSlice() {
     const TEntryList& list = View.ItemEntries();
-    SliceScheduled = Index.IndexMore(list, list.Revision(), IndexSliceEntries);
+    SliceScheduled = Index.IndexMore(list, list.Revision());
     if (SliceScheduled)
         View.ScheduleSlice();
 }

@@ -32,8 +32,6 @@ enum class FindKey { Enter, F3, ShiftF3, Escape, Other };
 // first keystroke finds the index ready and no slice holds the window unpainted.
 class FindController {
   public:
-    static constexpr int IndexSliceEntries = 5000;
-
     explicit FindController(FindView& view) : View(view) {}
 
     // Finding goes with the item list: shown with it, and indexing starts anew.

@@ -1,6 +1,7 @@
 #include "window/ItemFinder.h"
 
 #include "platform/Ansi.h"
+#include "platform/Yield.h"
 
 #include <algorithm>
 
@@ -95,9 +96,16 @@ void ListFinder::Restart(uint64_t revision) {
     Revision = revision;
 }
 
-bool ListFinder::IndexMore(const platform::TStrings& list, uint64_t revision, int count) {
-    IndexUpTo(list, revision, Items.Count() + count);
-    return Items.Count() < list.Count();
+bool ListFinder::IndexMore(const platform::TStrings& list, uint64_t revision) {
+    if (revision != Revision) // the list changed: index it anew
+        Restart(revision);
+    platform::TimeSlice slice(64);
+    for (int entry = Items.Count(); entry < list.Count(); ++entry) {
+        Items.Add(list.Get(entry));
+        if (slice.Over())
+            return entry + 1 < list.Count();
+    }
+    return false;
 }
 
 int ListFinder::Find(const platform::TStrings& list, uint64_t revision, std::string_view query,

@@ -46,8 +46,8 @@ class ListFinder {
   public:
     // Drops the index; the next slices index the list at this revision from its top.
     void Restart(uint64_t revision);
-    // Indexes up to `count` more entries; true while entries remain.
-    bool IndexMore(const platform::TStrings& list, uint64_t revision, int count);
+    // Indexes more entries, for one slice of platform::SliceBudget; true while entries remain.
+    bool IndexMore(const platform::TStrings& list, uint64_t revision);
     // The entry to select for query, from the selected one (-1: none) on: step 0 at or after it,
     // +1 after it, -1 before it; -1 when nothing matches. The whole list is indexed first.
     int Find(const platform::TStrings& list, uint64_t revision, std::string_view query,
