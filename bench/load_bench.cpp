@@ -109,7 +109,12 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     QApplication application(argc, argv);
     TForm1 form((root / "").string());
     form.show();
-    QApplication::processEvents();
+    // As a player finds the window when pressing Load: painted, with what waited for its first
+    // paint (the code page, the Chinese fonts) done.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
 
     QElapsedTimer clock;
     std::vector<qint64> ticks;

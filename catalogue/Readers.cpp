@@ -26,10 +26,12 @@ std::string NameLine(std::string_view text, size_t start, size_t end) {
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
     std::vector<std::string> lines;
-    // Room for every line at once: growing moves every line held so far, without a yield.
-    lines.reserve(static_cast<size_t>(std::max(std::count(bytes.begin(), bytes.end(), '\n'),
-                                               std::count(bytes.begin(), bytes.end(), '\r'))) +
-                  1);
+    // Room for every line at once: growing moves every line held so far, without a yield. Lines
+    // end in LF or CR LF, in CR alone in a few files.
+    size_t breaks = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (breaks == 0)
+        breaks = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+    lines.reserve(breaks + 1);
     size_t p = 0;
     while (p < bytes.size()) {
         size_t start = p;

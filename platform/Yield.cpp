@@ -11,6 +11,10 @@ bool& SliceEnd() {
     static bool atEnd = false;
     return atEnd;
 }
+SliceClock::time_point& LastRun() {
+    static SliceClock::time_point last = SliceClock::now();
+    return last;
+}
 } // namespace
 
 ScopedYieldHook::ScopedYieldHook(std::function<void()> hook) : Previous(std::move(Hook())) {
@@ -34,6 +38,14 @@ void YieldAtSliceEnd() {
 
 bool AtSliceEnd() {
     return SliceEnd();
+}
+
+void LoopRan() {
+    LastRun() = SliceClock::now();
+}
+
+SliceClock::time_point LastLoopRun() {
+    return LastRun();
 }
 
 } // namespace platform

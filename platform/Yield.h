@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -33,43 +34,37 @@ class ScopedYieldHook {
 // machine, and no shorter than a fast one needs.
 inline constexpr std::chrono::microseconds SliceBudget{5000};
 
-// Long work cut into slices by time: each slice ends once it has run SliceBudget, read from a
-// monotonic clock once in checkEvery steps, since the clock costs more than a step of the
-// tightest loops (some 150 ns under wine).
+using SliceClock = std::chrono::steady_clock;
+// The window's message loop has just run: a slice of long work begins now, for every loop.
+void LoopRan();
+SliceClock::time_point LastLoopRun();
+
+// Long work cut into slices by time, one clock for all of it: a slice ends once SliceBudget has
+// passed since the window's loop last ran, read from a monotonic clock once in checkEvery steps,
+// since the clock costs more than a step of the tightest loops (some 150 ns under wine).
 class TimeSlice {
   public:
-    using Clock = std::chrono::steady_clock;
     explicit TimeSlice(unsigned checkEvery) : CheckEvery(checkEvery) {}
-    // One step more; true when the slice has run its budget, and the next one starts.
+    // One step more; true when the slice has run its budget.
     bool Over() {
         if (++Steps < CheckEvery)
             return false;
         Steps = 0;
-        const Clock::time_point now = Clock::now();
-        if (now - Start < SliceBudget)
-            return false;
-        Start = now;
-        return true;
-    }
-    // A new slice starts now.
-    void Restart() {
-        Steps = 0;
-        Start = Clock::now();
+        return SliceClock::now() - LastLoopRun() >= SliceBudget;
     }
 
   private:
     const unsigned CheckEvery;
     unsigned Steps = 0;
-    Clock::time_point Start = Clock::now();
 };
 
-// When a window's "handle what is waiting" should run: once a slice of SliceBudget has passed
-// since it last ran, or at the end of a slice of long work.
+// When a window's "handle what is waiting" should run for a yield: once the slice is over, or
+// at the end of a slice of long work.
 class YieldThrottle {
   public:
     bool Due() { return !Throttled || AtSliceEnd() || Slice.Over(); }
     // The message loop has just run.
-    void Ran() { Slice.Restart(); }
+    void Ran() { LoopRan(); }
 
     // Off: every yield runs the loop, for a test that must see each one act.
     bool Throttled = true;
@@ -81,13 +76,13 @@ class YieldThrottle {
 // Frees a large vector of texts a slice at a time, yielding between slices: freeing hundreds of
 // thousands of strings at once holds the window for milliseconds, tens of them under wine.
 template <typename Element> void ReleaseInSlices(std::vector<Element>& elements) {
-    TimeSlice slice(256);
+    constexpr size_t Step = 256; // elements freed between looks at the clock
+    TimeSlice slice(1);
     while (!elements.empty()) {
-        elements.pop_back();
-        if (slice.Over()) {
+        elements.erase(elements.end() - static_cast<std::ptrdiff_t>(std::min(Step, elements.size())),
+                       elements.end());
+        if (slice.Over())
             YieldAtSliceEnd();
-            slice.Restart();
-        }
     }
     std::vector<Element>().swap(elements);
 }

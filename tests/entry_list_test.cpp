@@ -3,6 +3,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Errors.h"
+#include "platform/Yield.h"
 #include "window/EntryList.h"
 
 using window::TEntryList;
@@ -80,20 +81,29 @@ TEST(entry_list, assign_fills_in_slices_with_a_yield_after_each) {
         list.Put(0, "old");
         control.Heard.clear();
         const auto texts = Numbered(count);
-        testing_support::YieldCounter yields;
+        platform::ScopedYieldHook hook([&] { control.Heard.push_back("yield"); });
         list.Assign(texts);
         EXPECT_EQ(texts, shared_test::TextsOf(list));
-        // Cleared, then appended a slice at a time, the last slice ending with the list; as many
-        // yields as slices.
-        ASSERT_FALSE(control.Heard.empty());
-        EXPECT_EQ("clear", control.Heard[0]);
-        EXPECT_EQ(static_cast<int>(control.Heard.size()) - 1, yields.Count);
-        if (count == 0)
-            continue;
-        EXPECT_EQ("append " + std::to_string(count), control.Heard.back());
-        EXPECT_EQ(static_cast<int>(count), control.CountWhenHeard)
-            << "the entries are in place when the control hears of them";
-        EXPECT_LE(control.Heard.size(), count + 1);
+        // Cleared, then appended a slice at a time, each slice followed by a yield, the last one
+        // ending with the list.
+        const std::vector<std::string>& heard = control.Heard;
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ("clear", heard[0]);
+        size_t appended = 0;
+        for (size_t i = 1; i < heard.size(); ++i) {
+            if (heard[i] == "yield")
+                continue;
+            const size_t now = std::stoul(heard[i].substr(heard[i].find(' ') + 1));
+            EXPECT_GT(now, appended) << heard[i];
+            appended = now;
+            ASSERT_LT(i + 1, heard.size());
+            EXPECT_EQ("yield", heard[i + 1]) << "after " << heard[i];
+        }
+        EXPECT_EQ(count, appended);
+        if (count > 0) {
+            EXPECT_EQ(static_cast<int>(count), control.CountWhenHeard)
+                << "the entries are in place when the control hears of them";
+        }
     }
 }
 

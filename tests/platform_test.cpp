@@ -155,15 +155,18 @@ TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
                          "\". The file is 2 GiB or larger, which is more than a save can be.");
 }
 
-TEST(time_slice, ends_once_its_budget_has_run_reading_the_clock_once_in_a_few_steps) {
+TEST(time_slice, ends_once_its_budget_has_run_since_the_loop_ran_reading_the_clock_now_and_then) {
+    platform::LoopRan();
     platform::TimeSlice slice(4);
     std::this_thread::sleep_for(platform::SliceBudget + std::chrono::milliseconds(1));
     EXPECT_FALSE(slice.Over()) << "steps 1 to 3 do not look at the clock";
     EXPECT_FALSE(slice.Over());
     EXPECT_FALSE(slice.Over());
     EXPECT_TRUE(slice.Over()) << "the 4th does, and the budget has run";
-    for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(slice.Over()) << "a new slice began at the 4th step: " << i;
+    EXPECT_GE(platform::SliceClock::now() - platform::LastLoopRun(), platform::SliceBudget);
+    platform::LoopRan();
+    EXPECT_LT(platform::SliceClock::now() - platform::LastLoopRun(), platform::SliceBudget)
+        << "a loop run starts the next slice of every loop";
 
     // At a slice's end the window's loop runs whatever its throttle would say.
     platform::YieldThrottle throttle;

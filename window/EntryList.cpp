@@ -66,16 +66,21 @@ void TEntryList::Clear() {
 void TEntryList::Assign(const std::vector<std::string>& texts) {
     Clear();
     Texts.reserve(texts.size());
-    platform::TimeSlice slice(256);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        Texts.push_back(texts[i]);
-        if (!slice.Over() && i + 1 < texts.size())
+    // A few hundred entries at a time between looks at the clock.
+    constexpr size_t Step = 256;
+    platform::TimeSlice slice(1);
+    for (size_t start = 0; start < texts.size(); start += Step) {
+        const size_t end = std::min(texts.size(), start + Step);
+        Texts.insert(Texts.end(), texts.begin() + static_cast<std::ptrdiff_t>(start),
+                     texts.begin() + static_cast<std::ptrdiff_t>(end));
+        const bool over = slice.Over();
+        if (!over && end < texts.size())
             continue;
         ++Changes;
         if (Observer)
             Observer->EntriesAppended(Count());
-        platform::YieldAtSliceEnd();
-        slice.Restart(); // the budget is the work's, not the window's
+        // The last slice ends with the list, before its budget: the throttle decides.
+        over ? platform::YieldAtSliceEnd() : platform::YieldToMessageLoop();
     }
 }
 

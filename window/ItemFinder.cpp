@@ -99,6 +99,7 @@ void ListFinder::Restart(uint64_t revision) {
 bool ListFinder::IndexMore(const platform::TStrings& list, uint64_t revision) {
     if (revision != Revision) // the list changed: index it anew
         Restart(revision);
+    platform::LoopRan(); // a slice runs from the message loop: its budget starts now
     platform::TimeSlice slice(64);
     for (int entry = Items.Count(); entry < list.Count(); ++entry) {
         Items.Add(list.Get(entry));

@@ -7,6 +7,7 @@
 #include "demo/DemoGame.h"
 #include "platform/Ansi.h"
 #include "window/DialogScript.h"
+#include "window/win32/Application.h"
 #include "window/win32/Unit1.h"
 
 #include <algorithm>
@@ -74,6 +75,14 @@ int main(int argc, char** argv) {
     const std::u8string folder = (game / "").u8string();
     TForm1 form(std::string(folder.begin(), folder.end()));
     form.Show();
+    // As a player finds the window when pressing Load: painted, with what waited for its first
+    // paint (the Chinese fonts) done.
+    for (const double settled = Now() + 200; Now() < settled;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            window::win32::Dispatch(message);
+        Sleep(1);
+    }
     const std::u8string savePath = save.u8string();
     window::DialogScript dialogs; // answers the file dialog
     dialogs.ChooseFile(std::string(savePath.begin(), savePath.end()));
@@ -83,6 +92,7 @@ int main(int argc, char** argv) {
     SendMessageW(GetDlgItem(form.Handle, window::win32::ControlIdOf(ControlId::Button1)), BM_CLICK,
                  0, 0);
     const double took = Now() - start;
+    LongestGap = std::max(LongestGap, start + took - LastTick); // from the last tick to the end
     std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms\n", which.c_str(), took,
                 window::FormInspector::List(form, ControlId::ListBox1).Entries().Count(),
                 LongestGap);

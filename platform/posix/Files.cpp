@@ -72,6 +72,7 @@ FileHandle OpenForReading(const std::string& path, struct stat& info) {
 
 void ReadAll(int fd, std::vector<uint8_t>& bytes, bool yielding = false) {
     size_t done = 0;
+    TimeSlice slice(1); // a chunk is a step
     while (done < bytes.size()) {
         const size_t want = yielding ? std::min(bytes.size() - done, detail::YieldingReadChunk)
                                      : bytes.size() - done;
@@ -81,8 +82,8 @@ void ReadAll(int fd, std::vector<uint8_t>& bytes, bool yielding = false) {
         if (got <= 0)
             throw EReadError();
         done += static_cast<size_t>(got);
-        if (yielding)
-            YieldToMessageLoop();
+        if (yielding && slice.Over())
+            YieldAtSliceEnd();
     }
 }
 

@@ -119,6 +119,7 @@ int64_t SizeOf(const Handle& file, const std::string& path) {
 
 void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, bool yielding = false) {
     size_t done = 0;
+    TimeSlice slice(1); // a chunk is a step
     while (done < bytes.size()) {
         DWORD got = 0;
         const size_t left = bytes.size() - done;
@@ -127,8 +128,8 @@ void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, bool yielding = fa
         if (!ReadFile(file.Value, bytes.data() + done, want, &got, nullptr) || got == 0)
             throw EReadError();
         done += got;
-        if (yielding)
-            YieldToMessageLoop();
+        if (yielding && slice.Over())
+            YieldAtSliceEnd();
     }
 }
 
