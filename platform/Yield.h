@@ -1,7 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -79,7 +79,8 @@ template <typename Element> void ReleaseInSlices(std::vector<Element>& elements)
     constexpr size_t Step = 256; // elements freed between looks at the clock
     TimeSlice slice(1);
     while (!elements.empty()) {
-        elements.erase(elements.end() - static_cast<std::ptrdiff_t>(std::min(Step, elements.size())),
+        elements.erase(elements.end() -
+                           static_cast<std::ptrdiff_t>(std::min(Step, elements.size())),
                        elements.end());
         if (slice.Over())
             YieldAtSliceEnd();
