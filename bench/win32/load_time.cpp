@@ -1,11 +1,14 @@
 // The Win32 window's load of a save with a large catalogue: its time, and the longest stretch in
-// which the window handled no message (seen as the longest gap between 1-ms timer ticks).
+// which the window handled no message: from one run of its message loop to the next, the runs
+// counted (a timer cannot show it: Windows fires none more often than every 10 ms, and only into
+// an empty queue).
 //   load_time.exe ITEMS    a synthetic module of ITEMS items (the demo's save)
 //   load_time.exe large    the real module Large, from the game data
 #include "BenchSupport.h"
 #include "FormInspector.h"
 #include "demo/DemoGame.h"
 #include "platform/Ansi.h"
+#include "platform/Yield.h"
 #include "window/DialogScript.h"
 #include "window/win32/Application.h"
 #include "window/win32/Unit1.h"
@@ -39,12 +42,8 @@ double Now() {
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-double LastTick = 0, LongestGap = 0;
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    const double now = Now();
-    LongestGap = std::max(LongestGap, now - LastTick);
-    LastTick = now;
-}
+double LastRun = 0, LongestGap = 0;
+int Runs = 0;
 
 } // namespace
 
@@ -86,16 +85,27 @@ int main(int argc, char** argv) {
     const std::u8string savePath = save.u8string();
     window::DialogScript dialogs; // answers the file dialog
     dialogs.ChooseFile(std::string(savePath.begin(), savePath.end()));
-    SetTimer(nullptr, 0, 1, &Tick);
+    // The window's own yield, its loop runs timed: the same throttle, the same loop.
+    platform::YieldThrottle throttle;
+    platform::ScopedYieldHook yield([&] {
+        if (!throttle.Due())
+            return;
+        const double now = Now();
+        LongestGap = std::max(LongestGap, now - LastRun);
+        LastRun = now;
+        ++Runs;
+        window::win32::HandleWaitingMessages();
+        throttle.Ran();
+    });
     const double start = Now();
-    LastTick = start;
+    LastRun = start;
     SendMessageW(GetDlgItem(form.Handle, window::win32::ControlIdOf(ControlId::Button1)), BM_CLICK,
                  0, 0);
     const double took = Now() - start;
-    LongestGap = std::max(LongestGap, start + took - LastTick); // from the last tick to the end
-    std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms\n", which.c_str(), took,
-                window::FormInspector::List(form, ControlId::ListBox1).Entries().Count(),
-                LongestGap);
+    LongestGap = std::max(LongestGap, start + took - LastRun); // from the last run to the end
+    std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms, %d loop runs\n", which.c_str(),
+                took, window::FormInspector::List(form, ControlId::ListBox1).Entries().Count(),
+                LongestGap, Runs);
     std::error_code ignored;
     fs::remove_all(game, ignored);
     return window::FormInspector::List(form, ControlId::ListBox2).Entries().Count() == 96 ? 0 : 1;
