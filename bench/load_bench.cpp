@@ -6,7 +6,7 @@
 // window and one that shows the editor's three captions, all started the same way.
 //   load_bench [GAMEDATA-FOLDER [--display]]   (--display: the first paints on $DISPLAY)
 #include "BenchSupport.h"
-#include "FormInspector.h"
+#include "FormAccess.h"
 #include "demo/DemoGame.h"
 #include "demo/SaveBuilder.h"
 #include "platform/Ansi.h"
@@ -95,7 +95,7 @@ double FindKeystrokeMs(TForm1& form, const QString& text) {
         ControlOf<QLineEdit>(form, ControlId::Edit4)->setText(text);
         QElapsedTimer clock;
         clock.start();
-        window::FormInspector::Find(form).KeyPressed(window::FindKey::Enter);
+        window::FormAccess::Find(form).KeyPressed(window::FindKey::Enter);
         longest = std::max(longest, clock.nsecsElapsed());
     }
     return Ms(longest);
@@ -174,7 +174,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     idle.start();
     timer.start();
     ticks.assign(1, clock.nsecsElapsed());
-    while (!window::FormInspector::IndexReady(form))
+    while (!window::FormAccess::IndexReady(form))
         QApplication::processEvents(QEventLoop::AllEvents);
     timer.stop();
     ticks.push_back(clock.nsecsElapsed());
@@ -185,7 +185,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     QElapsedTimer first;
     first.start();
     ControlOf<QLineEdit>(form, ControlId::Edit4)->setText("itm");
-    window::FormInspector::Find(form).KeyPressed(window::FindKey::Enter);
+    window::FormAccess::Find(form).KeyPressed(window::FindKey::Enter);
     const double firstFindMs = Ms(first.nsecsElapsed());
     const int items = ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->Entries().Count();
     const double lateMs = FindKeystrokeMs(form, QString("item_%1").arg(items - 2));

@@ -1,7 +1,7 @@
 // The Qt window: the shared scenarios' driver, and what only this toolkit has.
 #include "WindowScenarios.h"
 
-#include "FormInspector.h"
+#include "FormAccess.h"
 #include "editor/Messages.h"
 #include "window/Look.h"
 #include "window/qt/Application.h"
@@ -39,7 +39,7 @@ class QtDriver : public WindowDriver {
 
     void Open(const std::string& gameFolder) override {
         Form = std::make_unique<TForm1>(gameFolder);
-        window::FormInspector::RunEveryYield(*Form);
+        window::FormAccess::RunEveryYield(*Form);
         Form->show();
         QApplication::setActiveWindow(Form.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
@@ -157,7 +157,7 @@ class QtDriver : public WindowDriver {
     }
     int Selected(ControlId list) override { return List(list)->SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list)->SelectPosition(index); }
-    bool NothingFound() override { return window::FormInspector::Find(*Form).NothingFound(); }
+    bool NothingFound() override { return window::FormAccess::Find(*Form).NothingFound(); }
     std::string ClipboardText() override { return QApplication::clipboard()->text().toStdString(); }
     // The widget that takes a drop over the first caption, as Qt finds it: the first one up
     // from the widget under the mouse that accepts drops; none when none does.

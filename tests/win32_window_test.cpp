@@ -2,7 +2,7 @@
 // input reaches them, and what only this toolkit has. Needs a display (under wine: Xvfb).
 #include "WindowScenarios.h"
 
-#include "FormInspector.h"
+#include "FormAccess.h"
 #include "editor/Messages.h"
 #include "platform/Files.h"
 #include "window/win32/Application.h"
@@ -108,12 +108,12 @@ class Win32Driver : public WindowDriver {
         return GetDlgItem(Form->Handle, window::win32::ControlIdOf(id));
     }
     window::win32::TListBox& List(ControlId id) const {
-        return static_cast<window::win32::TListBox&>(window::FormInspector::List(*Form, id));
+        return static_cast<window::win32::TListBox&>(window::FormAccess::List(*Form, id));
     }
 
     void Open(const std::string& gameFolder) override {
         Form = std::make_unique<TForm1>(gameFolder);
-        window::FormInspector::RunEveryYield(*Form);
+        window::FormAccess::RunEveryYield(*Form);
         Form->Show();
         Pump();
     }
@@ -245,7 +245,7 @@ class Win32Driver : public WindowDriver {
     }
     int Selected(ControlId list) override { return List(list).SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list).SelectPosition(index); }
-    bool NothingFound() override { return window::FormInspector::Find(*Form).NothingFound(); }
+    bool NothingFound() override { return window::FormAccess::Find(*Form).NothingFound(); }
     std::string ClipboardText() override {
         std::string text;
         if (!OpenClipboard(Form->Handle))

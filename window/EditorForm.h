@@ -112,7 +112,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     virtual int Scaled(int pixels) const { return pixels; } // screen pixels for 96-dpi ones
 
   private:
-    friend struct FormInspector; // of the tests
+    friend struct FormAccess; // of the tests
 
     BoxAnswer ShowBox(const ShownBox& box);
     void ApplyDeferredFonts();

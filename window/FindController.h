@@ -45,7 +45,7 @@ class FindController {
     bool NothingFound() const { return NoMatch; }
 
   private:
-    friend struct FormInspector; // of the tests
+    friend struct FormAccess; // of the tests
 
     // step 0: from the selected entry on; +1, -1: from the one after or before it.
     void Find(int step);

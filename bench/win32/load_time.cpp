@@ -5,7 +5,7 @@
 //   load_time.exe ITEMS    a synthetic module of ITEMS items (the demo's save)
 //   load_time.exe large    the real module Large, from the game data
 #include "BenchSupport.h"
-#include "FormInspector.h"
+#include "FormAccess.h"
 #include "demo/DemoGame.h"
 #include "platform/Ansi.h"
 #include "platform/Yield.h"
@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
     const double took = Now() - start;
     LongestGap = std::max(LongestGap, start + took - LastRun); // from the last run to the end
     std::printf("%s: load %.1f ms, %d items, longest gap %.1f ms, %d loop runs\n", which.c_str(),
-                took, window::FormInspector::List(form, ControlId::ListBox1).Entries().Count(),
+                took, window::FormAccess::List(form, ControlId::ListBox1).Entries().Count(),
                 LongestGap, Runs);
     std::error_code ignored;
     fs::remove_all(game, ignored);
-    return window::FormInspector::List(form, ControlId::ListBox2).Entries().Count() == 96 ? 0 : 1;
+    return window::FormAccess::List(form, ControlId::ListBox2).Entries().Count() == 96 ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 
 namespace window {
 
-struct FormInspector {
+struct FormAccess {
     static FindController& Find(EditorForm& form) { return form.Find; }
     // Every yield runs the message loop, so that a test sees each one act.
     static void RunEveryYield(EditorForm& form) { form.Throttle.Throttled = false; }
