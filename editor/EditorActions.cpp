@@ -209,9 +209,7 @@ void EditorActions::CopySlot() {
     if (position < 0)
         return;
     Copied = NumbersOf(position + 1);
-    Window.SetClipboardText(
-        platform::AnsiToUtf8(EntryOrNumber(ListId::Items, Copied->Item) + " / " +
-                             EntryOrNumber(ListId::Modifiers, Copied->Modifier)));
+    Window.SetClipboardText(platform::AnsiToUtf8(EntriesOf(*Copied)));
 }
 
 void EditorActions::PasteSlot() {
@@ -247,6 +245,11 @@ void EditorActions::Change(int slot, const SlotNumbers& after) {
     UpdateMark(slot);
 }
 
+std::string EditorActions::EntriesOf(const SlotNumbers& numbers) const {
+    return EntryOrNumber(ListId::Items, numbers.Item) + " / " +
+           EntryOrNumber(ListId::Modifiers, numbers.Modifier);
+}
+
 std::string EditorActions::EntryOrNumber(ListId list, const std::string& number) const {
     const platform::TStrings& entries = Window.List(list);
     const int position = StrToInt(number);
@@ -267,9 +270,7 @@ void EditorActions::UpdateMark(int slot) {
         Window.UnmarkSlot(slot - 1);
         return;
     }
-    Window.MarkSlot(slot - 1, platform::Utf8ToAnsi(LoadedTipPrefix) +
-                                  EntryOrNumber(ListId::Items, loaded.Item) + " / " +
-                                  EntryOrNumber(ListId::Modifiers, loaded.Modifier));
+    Window.MarkSlot(slot - 1, platform::Utf8ToAnsi(LoadedTipPrefix) + EntriesOf(loaded));
 }
 
 } // namespace editor

@@ -90,6 +90,8 @@ class EditorActions {
     void EditSelected(const std::optional<SlotNumbers>& numbers);
     // The entry a slot's number stands for; the number itself when it lies beyond the list.
     std::string EntryOrNumber(ListId list, const std::string& number) const;
+    // A slot's item and modifier as the boxes show them: "itm_x 名字 / imod_y 名字 %s".
+    std::string EntriesOf(const SlotNumbers& numbers) const;
     // Gives the slot its numbers, marks it as changed or not, selects it and shows it.
     void Restore(int slot, const SlotNumbers& numbers);
     void UpdateMark(int slot);

@@ -182,13 +182,6 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     }
 }
 
-TListBox* TForm1::ListBoxOf(HWND control) const {
-    for (const auto& list : Lists)
-        if (list != nullptr && list->Handle() == control)
-            return list.get();
-    return nullptr;
-}
-
 void TForm1::SetEnabled(ControlId control, bool enabled) {
     HWND target = Control(control);
     if (!enabled && GetFocus() == target) // a disabled control would keep the keyboard
@@ -332,8 +325,9 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (TListBox* list = ListBoxOf(item.hwndItem))
-            list->Draw(item);
+        if (const std::optional<ControlId> control = ControlOfId(static_cast<int>(item.CtlID)))
+            if (TListBox* list = Lists[static_cast<size_t>(*control)].get())
+                list->Draw(item);
         return TRUE;
     }
     case WM_CTLCOLOREDIT:

@@ -70,7 +70,6 @@ class TForm1 : public window::EditorForm {
     bool FilterKey(const MSG& message);
     void Dropped(HDROP drop);
     HWND Control(window::layout::ControlId id) const { return Windows[static_cast<size_t>(id)]; }
-    window::win32::TListBox* ListBoxOf(HWND control) const;
     void PlaceOnScreen();
 
     std::array<HWND, window::layout::ControlCount> Windows{};
