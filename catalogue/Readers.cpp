@@ -24,14 +24,24 @@ std::string NameLine(std::string_view text, size_t start, size_t end) {
 } // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    std::vector<std::string> lines;
     // Room for every line at once: growing moves every line held so far, without a yield. Lines
-    // end in LF or CR LF, in CR alone in a few files.
-    size_t breaks = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    if (breaks == 0)
-        breaks = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-    lines.reserve(breaks + 1);
+    // end in LF or CR LF, in CR alone in a few files. The text ends at its first NUL. Counted a
+    // chunk at a time, with a yield after each: a large file takes milliseconds to scan.
+    constexpr size_t Chunk = 64 * 1024;
+    size_t end = bytes.size(), feeds = 0, returns = 0;
+    for (size_t at = 0; at < end; at += Chunk) {
+        const std::string_view chunk = bytes.substr(at, std::min(Chunk, end - at));
+        const size_t nul = chunk.find('\0');
+        const std::string_view text = chunk.substr(0, nul);
+        feeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+        returns += static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+        if (nul != std::string_view::npos)
+            end = at + nul;
+        platform::YieldToMessageLoop();
+    }
+    bytes = bytes.substr(0, end);
+    std::vector<std::string> lines;
+    lines.reserve((feeds != 0 ? feeds : returns) + 1);
     size_t p = 0;
     while (p < bytes.size()) {
         size_t start = p;

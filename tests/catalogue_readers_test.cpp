@@ -28,6 +28,9 @@ TEST(text_lines, line_ends_and_nul) {
         {"\n", {""}},
         {std::string("x\ny\nab\0cd\nz", 11), {"x", "y", "ab"}},
         {std::string("x\n\0y", 4), {"x"}},
+        // Past the first 64 KiB that are looked at in one go.
+        {"x\n" + std::string(70000, 'y') + std::string("\0z\n", 3), {"x", std::string(70000, 'y')}},
+        {std::string(70000, 'y') + "\rz\r", {std::string(70000, 'y'), "z"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.lines, SplitTextLines(c.bytes)) << testing::PrintToString(c.bytes);

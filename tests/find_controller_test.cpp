@@ -103,6 +103,11 @@ TEST_F(find_controller, no_match_tints_once_and_keeps_the_selection) {
     EXPECT_EQ(2, View.Selected);
 }
 
+TEST_F(find_controller, leaves_the_turn_after_showing_to_the_lists_first_paint) {
+    Find.SetShown(true);
+    EXPECT_EQ(2, RunSlices()) << "the first turn only asks for the next; four entries take one";
+}
+
 TEST_F(find_controller, indexes_in_slices_and_anew_when_the_list_changes) {
     for (int i = 0; i < 10000; ++i)
         View.Items.Put(View.Items.Count(), "itm_filler_" + std::to_string(i));

@@ -407,6 +407,25 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
     }
 }
 
+TEST_F(win32_window, the_loaded_window_is_drawn_before_the_find_index_is_ready) {
+    // The system hands out every posted message before input and paints: work that goes on from
+    // one turn to the next must not keep the loaded window unpainted until it ends.
+    Dialogs.ChooseFile(Save);
+    SendMessageW(Handle(ControlId::Button1), BM_CLICK, 0, 0);
+    HWND list = Handle(ControlId::ListBox1);
+    InvalidateRect(list, nullptr, TRUE);
+    MSG message;
+    bool drawn = false;
+    while (!drawn && !window::FormAccess::IndexReady(Form()) &&
+           PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) { // one at a time, as the loop does
+        window::win32::Dispatch(message);
+        drawn = GetUpdateRect(list, nullptr, FALSE) == FALSE;
+    }
+    EXPECT_TRUE(drawn) << "the item list was drawn only once the find index was ready";
+    Pump();
+    EXPECT_TRUE(Window->Visible(ControlId::ListBox1));
+}
+
 TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
     Load(Save);
     ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;

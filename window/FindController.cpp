@@ -8,6 +8,7 @@ void FindController::SetShown(bool shown) {
     if (!shown)
         return;
     Index.Restart(View.ItemEntries().Revision());
+    FirstTurnPassed = false;
     if (!SliceScheduled) {
         SliceScheduled = true;
         View.ScheduleSlice();
@@ -38,6 +39,13 @@ void FindController::Activate() {
 }
 
 void FindController::IndexSlice() {
+    // The list's first paint, the window's longest, takes the turn after it is shown: a slice
+    // in the same turn would add its budget to that gap.
+    if (!FirstTurnPassed) {
+        FirstTurnPassed = true;
+        View.ScheduleSlice();
+        return;
+    }
     const TEntryList& list = View.ItemEntries();
     SliceScheduled = Index.IndexMore(list, list.Revision());
     if (SliceScheduled)

@@ -55,6 +55,7 @@ class FindController {
     ListFinder Index;
     bool Shown = false;
     bool SliceScheduled = false;
+    bool FirstTurnPassed = false; // since shown: that turn is the list's first paint's
     bool NoMatch = false;
 };
 

@@ -56,6 +56,12 @@ void HandleWaitingMessages() {
     }
 }
 
+void HandleInputAndPaint() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_PAINT))
+        Dispatch(message);
+}
+
 std::wstring ApplicationTitle() {
     return Wide(DefaultApplicationTitle(platform::ExecutablePath()));
 }

@@ -29,6 +29,8 @@ void Dispatch(MSG& message);
 int RunMessageLoop();
 // Handles every pending message, then returns.
 void HandleWaitingMessages();
+// Only the waiting input and paints, which the system hands out after every posted message.
+void HandleInputAndPaint();
 
 // The application's title: the executable's name, as the platform derives it.
 std::wstring ApplicationTitle();

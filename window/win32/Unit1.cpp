@@ -22,6 +22,7 @@ namespace {
 
 constexpr const wchar_t* WindowClass = L"TForm1";
 constexpr UINT NextTurnMessage = WM_APP + 1;
+constexpr UINT ThawMessage = WM_APP + 2;
 constexpr COLORREF NoMatchColour =
     RGB(window::NoMatchColour.Red, window::NoMatchColour.Green, window::NoMatchColour.Blue);
 
@@ -226,6 +227,35 @@ void TForm1::ShowNoMatch(bool noMatch) {
     SendMessageW(Tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void TForm1::SetVisible(ControlId control, bool visible) {
+    // Under wine each control shown or hidden in a shown window redraws the window's surface at
+    // once, milliseconds each; a run of them in one event is drawn once, at the loop's next turn.
+    HWND window = Control(control);
+    if (!Frozen && IsWindowVisible(Handle)) {
+        SendMessageW(Handle, WM_SETREDRAW, FALSE, 0);
+        Frozen = true;
+        PostMessageW(Handle, ThawMessage, 0, 0);
+    }
+    if (Frozen)
+        Changed.push_back(window);
+    ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+}
+
+void TForm1::Thaw() {
+    if (!Frozen)
+        return;
+    Frozen = false;
+    SendMessageW(Handle, WM_SETREDRAW, TRUE, 0);
+    // Only where a control came or went: the whole window takes several times as long to draw.
+    for (HWND window : Changed) {
+        RECT place;
+        GetWindowRect(window, &place);
+        MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&place), 2);
+        RedrawWindow(Handle, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    Changed.clear();
+}
+
 void TForm1::AtNextTurn(std::function<void()> step) {
     NextTurns.push_back(std::move(step));
     PostMessageW(Handle, NextTurnMessage, 0, 0);
@@ -343,11 +373,17 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         Dropped(reinterpret_cast<HDROP>(wParam));
         return 0;
     case NextTurnMessage:
-        if (!NextTurns.empty()) {
+        // A posted message goes before input and paints: a chain of turns would hold both off
+        // until it ends, so each turn lets them go first.
+        window::win32::HandleInputAndPaint();
+        if (Handle != nullptr && !NextTurns.empty()) {
             const std::function<void()> step = std::move(NextTurns.front());
             NextTurns.pop_front();
             step();
         }
+        return 0;
+    case ThawMessage:
+        Thaw();
         return 0;
     case WM_CLOSE:
         // A close during an action waits for it, so that a save always finishes its write.

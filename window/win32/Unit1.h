@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include <windows.h>
 
@@ -43,9 +44,7 @@ class TForm1 : public window::EditorForm {
     window::TListControl& ListControl(ControlId list) const override {
         return *Lists[static_cast<size_t>(list)];
     }
-    void SetVisible(ControlId control, bool visible) override {
-        ShowWindow(Control(control), visible ? SW_SHOW : SW_HIDE);
-    }
+    void SetVisible(ControlId control, bool visible) override;
     void SetEnabled(window::layout::ControlId control, bool enabled) override;
     void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;
     void SetText(window::layout::ControlId box, const std::string& text) override;
@@ -71,13 +70,16 @@ class TForm1 : public window::EditorForm {
     void Dropped(HDROP drop);
     HWND Control(window::layout::ControlId id) const { return Windows[static_cast<size_t>(id)]; }
     void PlaceOnScreen();
+    void Thaw();
 
     std::array<HWND, window::layout::ControlCount> Windows{};
     std::array<std::unique_ptr<window::win32::TListBox>, window::layout::ControlCount> Lists;
     std::deque<std::function<void()>> NextTurns;
     const bool QuitOnDestroy;
     HBRUSH NoMatchBrush = nullptr;
-    HWND Tooltip = nullptr; // the find box's
+    HWND Tooltip = nullptr;    // the find box's
+    bool Frozen = false;       // drawing held until the loop's next turn
+    std::vector<HWND> Changed; // shown or hidden while frozen
 };
 
 extern TForm1* Form1;
