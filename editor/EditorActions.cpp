@@ -106,6 +106,9 @@ void EditorActions::LoadFile(const std::string& fileName) {
     if (result == catalogue::BuildResult::Abandoned)
         return;
 
+    // The rest runs without a yield, showing the lists, which takes milliseconds under wine: it
+    // starts a slice of its own rather than the end of the last one.
+    platform::YieldAtSliceEnd();
     slots.Clear();
     for (int position = 0; position < savefile::SlotCount; ++position)
         slots.Put(position, IntToStr(position + 1));
