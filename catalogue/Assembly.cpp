@@ -143,7 +143,8 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& na
 // The working list holds each file's lines in turn, as the load shows them; the steps read the
 // same lines from the vector they were put from, rather than copying them back out of the list.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
-                            CatalogueLists lists) {
+                            CatalogueLists lists, StoredCounts* stored) {
+    StoredCounts counts;
     const std::string moduleName = ModuleNameFromSavePath(savePath);
     platform::TStrings& working = lists.WorkingList;
 
@@ -153,6 +154,7 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
         working.Assign(itemLines);
         auto entries = SelectIdentifierEntries(itemLines, true);
         StoreEntriesByPosition(lists.ItemCatalogue, entries);
+        counts.Items = static_cast<int>(entries.size());
         working.Clear();
         platform::ReleaseInSlices(entries);
         platform::ReleaseInSlices(itemLines);
@@ -171,8 +173,9 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
     {
         const auto modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));
         working.Assign(modifierLines);
-        StoreEntriesByPosition(lists.ModifierCatalogue,
-                               SelectIdentifierEntries(modifierLines, false));
+        const auto entries = SelectIdentifierEntries(modifierLines, false);
+        StoreEntriesByPosition(lists.ModifierCatalogue, entries);
+        counts.Modifiers = static_cast<int>(entries.size());
         working.Clear();
     }
 
@@ -181,6 +184,8 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
         working.Assign(modifierNames);
         JoinNames(lists.ModifierCatalogue, modifierNames);
     }
+    if (stored != nullptr)
+        *stored = counts;
     return BuildResult::Completed;
 }
 

@@ -19,11 +19,18 @@ struct CatalogueLists {
     platform::TStrings& WorkingList;
 };
 
+// How many identifiers the build wrote into each catalogue: entries past them are an earlier
+// build's.
+struct StoredCounts {
+    int Items = 0;
+    int Modifiers = 0;
+};
+
 // Builds both catalogues for the module the save belongs to, from the data files below the game
 // folder (ending in a separator). Abandoned when the module has no item name table; file errors
 // pass through, keeping what earlier steps stored.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
-                            CatalogueLists lists);
+                            CatalogueLists lists, StoredCounts* stored = nullptr);
 
 // Writes entry k at position k, appending past the end; entries beyond the new ones stay.
 void StoreEntriesByPosition(platform::TStrings& catalogue, const std::vector<std::string>& entries);

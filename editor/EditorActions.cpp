@@ -14,9 +14,17 @@ namespace editor {
 using platform::IntToStr;
 using platform::StrToInt;
 
+namespace {
+// Ends a load that the user closed the window during: a load writes nothing, so nothing is lost.
+struct LoadClosed {};
+} // namespace
+
 EditorActions::EditorActions(EditorState& state, EditorWindow& window, std::string gameFolder)
-    : State(state), Window(window), GameFolder(std::move(gameFolder)),
-      YieldHook([this] { Window.ProcessMessages(); }) {}
+    : State(state), Window(window), GameFolder(std::move(gameFolder)), YieldHook([this] {
+          Window.ProcessMessages();
+          if (Loading && ClosePending)
+              throw LoadClosed{};
+      }) {}
 
 void EditorActions::FormCreate() {
     State.SaveImage.Clear();
@@ -34,6 +42,8 @@ void EditorActions::Run(const std::function<void()>& action) {
     Running = true;
     try {
         action();
+    } catch (const LoadClosed&) {
+        // The window goes below.
     } catch (const std::bad_alloc&) {
         Window.ShowError(platform::EOutOfMemory().what());
     } catch (const std::exception& error) {
@@ -88,6 +98,11 @@ void EditorActions::LoadDropped(const std::vector<std::string>& paths) {
 }
 
 void EditorActions::LoadFile(const std::string& fileName) {
+    struct Flag {
+        bool& Set;
+        explicit Flag(bool& set) : Set(set) { Set = true; }
+        ~Flag() { Set = false; }
+    } loading(Loading);
     State.SavePath = fileName;
     State.AnchorOffset =
         savefile::FindInventoryAnchor(State.SavePath, State.SaveImage, &State.LoadedFile);
@@ -102,7 +117,7 @@ void EditorActions::LoadFile(const std::string& fileName) {
     platform::TStrings& slots = Window.List(ListId::Slots);
     const auto result = catalogue::BuildCatalogues(
         GameFolder, State.SavePath,
-        {Window.List(ListId::Items), Window.List(ListId::Modifiers), slots});
+        {Window.List(ListId::Items), Window.List(ListId::Modifiers), slots}, &Stored);
     if (result == catalogue::BuildResult::Abandoned)
         return;
 
@@ -150,6 +165,12 @@ void EditorActions::Modify() {
         if (modifierPosition > MaxStorableModifier)
             throw EEditorError("前缀位置 " + IntToStr(modifierPosition) +
                                " 超出存档能保存的范围 (0 - " + IntToStr(MaxStorableModifier) + ")");
+        // An abandoned load of another module leaves entries past this module's own: items that
+        // this module does not have.
+        if (itemPosition >= Stored.Items)
+            throw EEditorError(StaleEntryMessage("物品", itemPosition, Stored.Items));
+        if (modifierPosition >= Stored.Modifiers)
+            throw EEditorError(StaleEntryMessage("前缀", modifierPosition, Stored.Modifiers));
         SlotNumbers after = NumbersOf(slotNumber);
         if (itemPosition >= 0) {
             itemText = Window.List(ListId::Items).Get(itemPosition);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Assembly.h"
 #include "editor/CommandKeys.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
@@ -43,7 +44,8 @@ class EditorActions {
     }
     void Run(KeyCommand command);
 
-    // True when the window may close now; otherwise it closes once the running action ends.
+    // True when the window may close now; otherwise it closes once the running action ends: a
+    // load at its next yield, without finishing, a save once its file is written.
     bool RequestClose();
 
     // The actions themselves; they raise errors and catch none.
@@ -103,7 +105,10 @@ class EditorActions {
     platform::ScopedYieldHook YieldHook;
     bool Running = false;
     bool ClosePending = false;
+    bool Loading = false;  // a close ends it at its next yield; a save's close waits
     bool Editable = false; // Modify is on: between a completed load and Save
+    // What this load wrote into the catalogues; the entries after them are an abandoned load's.
+    catalogue::StoredCounts Stored;
     std::optional<SlotNumbers> Copied;
     std::vector<SlotEdit> Done, Undone; // the last is the next to undo, to redo
 };

@@ -16,6 +16,12 @@ inline std::string ReplacedByLinkQuestion(const std::string& target) {
            "\"。仍要把载入时的内容写到链接所指的文件吗？（该文件会保留为 .bak）";
 }
 
+// Modify of an entry that an abandoned load of another module left past this load's own.
+inline std::string StaleEntryMessage(const char* kind, int position, int stored) {
+    return std::string(kind) + "位置 " + std::to_string(position) + " 不属于本次载入的模组 (它的" +
+           kind + "列表共 " + std::to_string(stored) + " 项)";
+}
+
 // A drop onto the window of anything but one save; each ends where the error display adds no
 // full stop.
 inline std::string DropOneSaveMessage(size_t dropped) {

@@ -11,7 +11,7 @@ namespace detail {
 
 std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
     if (size > MaxFileSize)
-        throw EFOpenError(path, "The file is 2 GiB or larger, which is more than a save can be.");
+        throw EFOpenError(path, "The file is 2 GiB or larger, more than the editor can read.");
     try {
         return std::vector<uint8_t>(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {

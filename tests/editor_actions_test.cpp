@@ -156,8 +156,36 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
               Lines(items.Texts.begin(), items.Texts.begin() + 3))
         << "the new entries, then the tail of the abandoned attempt";
 
+    // The entries past the second module's own are the first one's: no slot may take them.
+    auto& modifiers = Window.ListOf(ListId::Modifiers);
+    const int modifierCount = modifiers.Count();
+    modifiers.Texts.push_back("imod_from_before ");
+    Window.ListOf(ListId::Slots).Selected = 0;
+    const struct {
+        int item, modifier;
+        std::string error;
+    } refused[] = {
+        {2, 0, StaleEntryMessage("物品", 2, 2)},
+        {0, modifierCount, StaleEntryMessage("前缀", modifierCount, modifierCount)},
+    };
+    for (const auto& c : refused) {
+        Window.Errors.clear();
+        items.Selected = c.item;
+        modifiers.Selected = c.modifier;
+        Actions.Run(&EditorActions::Modify);
+        EXPECT_EQ(Lines{c.error}, Window.Errors);
+        EXPECT_EQ("1", State.SlotItemTexts[1]);
+        EXPECT_EQ("2", State.SlotModifierTexts[1]);
+    }
+    EXPECT_EQ("物品位置 2 不属于本次载入的模组 (它的物品列表共 2 项)", refused[0].error);
+    items.Selected = 1;
+    modifiers.Selected = modifierCount - 1;
+    Actions.Run(&EditorActions::Modify);
+    EXPECT_EQ(std::to_string(modifierCount - 1), State.SlotModifierTexts[1])
+        << "the module's own last entries are taken";
+
     Actions.Run(&EditorActions::Save);
-    EXPECT_EQ(demo::MakeDemoSave({{1, 2}, {2, 3}}), ReadBytes(second));
+    EXPECT_EQ(demo::MakeDemoSave({{1, modifierCount - 1}, {2, 3}}), ReadBytes(second));
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
 }
 
@@ -246,11 +274,18 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
 }
 
 TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
+    std::string itemLines, modifierLines;
+    for (int i = 0; i < 70000; ++i)
+        itemLines += " itm_x" + std::to_string(i) + " x 0\r\n";
+    for (int i = 0; i < 300; ++i)
+        modifierLines += "imod_x" + std::to_string(i) + " x\r\n";
+    WriteText(Game / "Modules/Demo/item_kinds1.txt", itemLines);
+    WriteText(Game / "Data/item_modifiers.txt", modifierLines);
     LoadFile(Save);
     auto& items = Window.ListOf(ListId::Items);
     auto& modifiers = Window.ListOf(ListId::Modifiers);
-    items.Texts.resize(70000, "itm_x ");
-    modifiers.Texts.resize(300, "imod_x ");
+    ASSERT_EQ(70000, items.Count());
+    ASSERT_EQ(300, modifiers.Count());
     Window.ListOf(ListId::Slots).Selected = 0;
     struct Case {
         int item, modifier;
@@ -279,22 +314,29 @@ TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
     EXPECT_EQ("255", State.SlotModifierTexts[1]);
 }
 
-TEST_F(editor_actions, input_during_a_load_is_ignored_and_a_close_waits) {
+TEST_F(editor_actions, input_during_a_load_is_ignored) {
     Window.FileAnswers.push_back(Save);
     Window.FileAnswers.push_back(Save); // would be used by a second Load
     Window.DuringYield = [&] {
         Actions.Run(&EditorActions::Load);
         Actions.Run(&EditorActions::Save);
         Actions.Run(&EditorActions::SelectSlot);
-        EXPECT_FALSE(Actions.RequestClose());
-        EXPECT_EQ(0, Window.Closes);
     };
     Actions.Run(&EditorActions::Load);
     EXPECT_EQ(1u, Window.OfferedNames.size()) << "the second Load never asked for a file";
     EXPECT_EQ(Lines{}, Window.Errors);
     EXPECT_EQ(Lines{}, Window.Messages);
     ExpectState(false, true, false, true, true);
-    EXPECT_EQ(1, Window.Closes) << "the held close is carried out after the load";
+}
+
+TEST_F(editor_actions, a_close_during_a_load_ends_it_at_the_next_yield) {
+    Window.FileAnswers.push_back(Save);
+    Window.DuringYield = [&] { EXPECT_FALSE(Actions.RequestClose()); };
+    Actions.Run(&EditorActions::Load);
+    EXPECT_EQ(1, Window.Yields) << "no step of the load ran on after the close";
+    EXPECT_EQ(1, Window.Closes);
+    EXPECT_EQ(Lines{}, Window.Errors) << "an ended load says nothing";
+    ExpectState(true, false, true, false, false);
     EXPECT_TRUE(Actions.RequestClose());
 }
 

@@ -152,7 +152,7 @@ TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
     std::filesystem::resize_file(testing_support::NativePath(path), uintmax_t{1} << 31); // sparse
     EXPECT_THROW_MSG(ReadWholeFile(path), EFOpenError,
                      "Cannot open file \"" + path +
-                         "\". The file is 2 GiB or larger, which is more than a save can be.");
+                         "\". The file is 2 GiB or larger, more than the editor can read.");
 }
 
 TEST(time_slice, ends_once_its_budget_has_run_since_the_loop_ran_reading_the_clock_now_and_then) {

@@ -189,7 +189,7 @@ TEST_F(window_scenarios, a_save_changed_since_the_load_is_asked_about) {
     EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save));
 }
 
-TEST_F(window_scenarios, close_and_second_load_during_a_load_wait_for_it) {
+TEST_F(window_scenarios, a_second_load_during_a_load_starts_nothing_and_a_close_ends_it) {
     bool heldBack = false;
     Window->AtNextTurn([&] {
         Window->Click(ControlId::Button1);
@@ -198,9 +198,11 @@ TEST_F(window_scenarios, close_and_second_load_during_a_load_wait_for_it) {
     });
     Load(Save);
     EXPECT_EQ(1u, Dialogs.FileDialogStarts.size()) << "the second press started nothing";
-    EXPECT_TRUE(heldBack) << "the close is held back";
-    EXPECT_EQ(96, Window->Entries(ControlId::ListBox2).Count()) << "the load completed";
+    EXPECT_TRUE(heldBack) << "the close waits for the load's next yield";
     EXPECT_FALSE(Window->IsOpen()) << "and then the window closed";
+    EXPECT_EQ(0, Window->Entries(ControlId::ListBox1).Count())
+        << "the load ended there, before its catalogue";
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << "without a word";
 }
 
 TEST_F(window_scenarios, return_presses_the_focused_button) {
