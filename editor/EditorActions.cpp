@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Yield.h"
 
+#include <algorithm>
 #include <new>
 
 namespace editor {
@@ -188,9 +189,16 @@ void EditorActions::Modify() {
 }
 
 void EditorActions::Save() {
+    // One save at a time in the folder, among editors, from the question to the write.
+    platform::SaveSession session(State.SavePath);
     // The game may have saved again since the load, or another file may stand in its place: the
     // loaded image would replace it unseen. Asked before anything changes, so No leaves all as is.
-    if (!platform::IsSameUnchangedFile(State.SavePath, State.LoadedFile)) {
+    const platform::FileIdentity now = platform::IdentityOfFile(State.SavePath);
+    if (!platform::IsUnchangedSince(now, State.LoadedFile, [&] {
+            const std::vector<uint8_t> bytes = platform::ReadWholeFile(State.SavePath);
+            return bytes.size() == static_cast<size_t>(State.SaveImage.Size()) &&
+                   std::equal(bytes.begin(), bytes.end(), State.SaveImage.Data());
+        })) {
         const std::string link =
             State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
         if (!Window.AskYesNo(link.empty() ? std::string(ChangedOnDiskQuestion)
@@ -205,7 +213,8 @@ void EditorActions::Save() {
     savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts,
                                    State.InventoryBlock);
     savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
-    savefile::SaveImageToFile(State.SaveImage, State.SavePath);
+    // The file as decided on above: one that changes during the write is left as it is.
+    savefile::SaveImageToFile(State.SaveImage, session, &now);
     savefile::ReleaseSaveImage(State.SaveImage);
     Window.ShowMessage(SavedMessage);
 }

@@ -7,7 +7,25 @@
 
 namespace platform {
 
+bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
+                      const std::function<bool()>& sameContent) {
+    if (now == loaded)
+        return true;
+    FileIdentity renumbered = now;
+    renumbered.File = loaded.File;
+    return renumbered == loaded && sameContent();
+}
+
 namespace detail {
+
+std::function<void(const char* step)> SaveStepHook;
+
+bool SameButFileNumber(const FileIdentity& now, const FileIdentity& expected) {
+    FileIdentity a = now, b = expected;
+    a.File = b.File = 0;
+    a.Link = b.Link = false;
+    return a == b;
+}
 
 std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
     if (size > MaxFileSize)
@@ -38,19 +56,48 @@ std::string NameWithSuffix(const std::string& name, const std::string& suffix, s
 }
 
 std::string StagingPrefix(const std::string& name, const std::string& suffix, size_t limit) {
-    std::string prefix =
-        NameWithSuffix(name, suffix + std::string(StagingRandomLength, 'X'), limit);
-    prefix.resize(prefix.size() - StagingRandomLength);
+    std::string prefix = NameWithSuffix(name, suffix + std::string(StagingTagLength, 'X'), limit);
+    prefix.resize(prefix.size() - StagingTagLength);
     return prefix;
 }
 
-std::string StagingRandomCharacters() {
+namespace {
+
+constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t RandomLength = 6, CheckLength = StagingTagLength - RandomLength;
+
+// The check characters of a tag's random ones: FNV-1a over them and a text of this program's.
+std::string CheckOf(std::string_view random) {
+    uint32_t digest = 2166136261u;
+    for (char c : std::string_view("Project1 staging ")) // never to change: older tags use it
+        digest = (digest ^ static_cast<uint8_t>(c)) * 16777619u;
+    for (char c : random)
+        digest = (digest ^ static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) *
+                 16777619u;
+    std::string check;
+    for (size_t i = 0; i < CheckLength; ++i, digest /= 36)
+        check += Letters[digest % 36];
+    return check;
+}
+
+} // namespace
+
+std::string StagingTag() {
     static std::mt19937_64 random{std::random_device{}()};
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string characters;
-    for (size_t i = 0; i < StagingRandomLength; ++i)
-        characters += letters[random() % (sizeof letters - 1)];
-    return characters;
+    std::string tag;
+    for (size_t i = 0; i < RandomLength; ++i)
+        tag += Letters[random() % (sizeof Letters - 1)];
+    return tag + CheckOf(tag);
+}
+
+bool IsStagingTag(std::string_view tag) {
+    if (tag.size() != StagingTagLength)
+        return false;
+    std::string check(tag.substr(RandomLength));
+    for (char& c : check)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return check == CheckOf(tag.substr(0, RandomLength));
 }
 
 } // namespace detail

@@ -3,6 +3,8 @@
 #include "platform/MemoryStream.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,9 +48,15 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding = fals
 // saves never need memory at once; a file that cannot be opened leaves the stream as it was.
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity);
 
-// True when path still names the file read as `loaded`, unchanged. Raises EFCreateError when it
-// names no regular file now, since nothing could be saved there in its place.
-bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded);
+// The identity of the file at path now, the link flag included. Raises EFCreateError when it names
+// no regular file, since nothing could be saved there in its place.
+FileIdentity IdentityOfFile(const std::string& path);
+
+// Whether the file, as `now`, is the one read as `loaded`, unchanged: the identities are equal;
+// or only the file number differs (FAT and exFAT give a file a new one once the system has
+// forgotten it) and sameContent, asked only then, finds the bytes as loaded.
+bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
+                      const std::function<bool()>& sameContent);
 
 // Replaces the file at path with data so that the file on disk is always either the old
 // content or the complete new one: the data go to a new file in the same folder, are flushed,
@@ -59,6 +67,35 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded);
 // be written, EWriteError when writing fails; either way the old file and the older backup stay
 // as they were and no temporary file is left behind.
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size);
+
+// One save of a file, from before its question to its end. Among editors one save at a time is
+// written in a folder: the folder is held while the session lives, and a second session waits
+// for it a moment, with yields, then refuses. Leftovers of killed saves are removed only while
+// it is held, so that no live save loses its files.
+class SaveSession {
+  public:
+    // Raises EFCreateError naming path when its folder cannot be opened, or when another editor
+    // keeps it past the moment.
+    explicit SaveSession(const std::string& path);
+    ~SaveSession();
+    SaveSession(const SaveSession&) = delete;
+    SaveSession& operator=(const SaveSession&) = delete;
+
+    // WriteWholeFile under the session. `expected`: the state of the file that the caller
+    // decided on; where the file differs from it right before its backup or right before the
+    // replace, the save ends with the file as it is, raising EFCreateError.
+    void Write(const uint8_t* data, size_t size, const FileIdentity* expected);
+
+  private:
+    struct Held;
+    std::unique_ptr<Held> State;
+};
+
+namespace detail {
+// Called at each step of a save with its name ("held", "written", "backed up", "replaced"), for
+// a test that stops a save there; nothing by default.
+extern std::function<void(const char* step)> SaveStepHook;
+} // namespace detail
 
 inline constexpr int64_t MaxFileSize = 0x7FFFFFFF; // sizes are signed 32-bit
 

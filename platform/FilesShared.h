@@ -1,11 +1,18 @@
 #pragma once
 
 // What both file layers share; not part of the platform's interface.
+#include "platform/Files.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::detail {
+
+// The state of a file unchanged as far as a save in progress can tell: all but the file number
+// (see IsUnchangedSince) and the link flag, which a save that follows links does not look at.
+bool SameButFileNumber(const FileIdentity& now, const FileIdentity& expected);
 
 // A buffer for the whole of a file of `size` bytes: a file of 2 GiB or more is refused with
 // EFOpenError before anything is read, and a buffer that cannot be had raises EOutOfMemory.
@@ -18,12 +25,18 @@ inline constexpr size_t YieldingReadChunk = 1u << 20;
 // UTF-8 character, and "~" and eight hex digits of a digest of the whole name follow the cut.
 std::string NameWithSuffix(const std::string& name, const std::string& suffix, size_t limit);
 
-// A staging name is its prefix and StagingRandomLength random letters and digits, new at each
-// use, so that nothing standing at one name can block a save.
-inline constexpr size_t StagingRandomLength = 6;
-// name + suffix, cut as NameWithSuffix cuts so that the random characters still fit the limit.
+// A staging name is its prefix and a tag of StagingTagLength letters and digits, new at each use,
+// so that nothing standing at one name can block a save: random characters, then a check of them
+// that a name of the user's, or another program's, passes about once in two million.
+inline constexpr size_t StagingTagLength = 10;
+// name + suffix, cut as NameWithSuffix cuts so that the tag still fits the limit.
 std::string StagingPrefix(const std::string& name, const std::string& suffix, size_t limit);
-// StagingRandomLength lower-case letters and digits (one case, for a folder that ignores case).
-std::string StagingRandomCharacters();
+// A new tag, in lower-case letters and digits (one case, for a folder that ignores case).
+std::string StagingTag();
+// True for a tag that StagingTag made; the case of its letters is not looked at.
+bool IsStagingTag(std::string_view tag);
+
+// The one save at a time of a folder: how long a second one waits for it before it refuses.
+inline constexpr int SaveWaitMilliseconds = 2000;
 
 } // namespace platform::detail

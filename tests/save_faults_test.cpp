@@ -196,28 +196,35 @@ TEST_F(save_faults, a_failed_save_keeps_the_older_backup) {
     EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
 }
 
-TEST_F(save_faults, nothing_at_a_staging_name_blocks_a_save_and_old_leftovers_go) {
-    // What stands where the editor stages: folders and a link at the names it used to take, and
-    // a leftover of its own from a save killed at the wrong moment.
-    fs::create_directory(Path + ".editor-new");
-    fs::create_directory(Path + ".editor-bak");
-    fs::create_directory(Path + ".editor-new-folder"); // the pattern's length, not a file
-    WriteBytes(Path + ".editor-bak-Ab12Cd", std::vector<uint8_t>(10, 1));
+TEST_F(save_faults, nothing_at_a_staging_name_blocks_a_save_and_only_the_editors_leftovers_go) {
+    // What stands where the editor stages: a folder, a link and the user's own files at names
+    // like its own, and two leftovers of its own from saves killed at the wrong moment.
+    const std::string folder = "sg00.sav.editor-new-" + platform::detail::StagingTag();
+    std::vector<std::string> staying{"sg00.sav",           "sg00.sav.bak",
+                                     folder,               "sg00.sav.editor-new",
+                                     "sg00.sav.editor-bak", "sg00.sav.editor-bak-before",
+                                     "sg00.sav.editor-bak-Ab12Cd0000"}; // the length, not the check
+    fs::create_directory(Dir / folder);
+    for (size_t i = 3; i < staying.size(); ++i)
+        WriteBytes(Dir / staying[i], {uint8_t(i)});
+    const std::string leftover = Path + ".editor-bak-" + platform::detail::StagingTag();
+    WriteBytes(leftover, std::vector<uint8_t>(10, 1));
+    WriteBytes(Path + ".editor-new-" + platform::detail::StagingTag(), {5});
 #if !defined(_WIN32)
-    fs::create_symlink("elsewhere", Path + ".editor-new-ln1234");
+    staying.push_back("sg00.sav.editor-new-" + platform::detail::StagingTag());
+    fs::create_symlink("elsewhere", Dir / staying.back());
+    if (::geteuid() == 0) { // a mount that shows every file as another user's
+        ASSERT_EQ(0, ::chown(leftover.c_str(), 65533, 65533));
+    }
 #endif
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(New));
     ASSERT_NO_THROW(SaveImageToFile(image, Path));
     EXPECT_EQ(New, ReadBytes(Path));
     EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
-    std::vector<std::string> expected{"sg00.sav", "sg00.sav.bak", "sg00.sav.editor-bak",
-                                      "sg00.sav.editor-new", "sg00.sav.editor-new-folder"};
-#if !defined(_WIN32)
-    expected.push_back("sg00.sav.editor-new-ln1234");
-#endif
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(expected, FilesIn(Dir.Path())) << "only the editor's own leftover is gone";
+    std::sort(staying.begin(), staying.end());
+    EXPECT_EQ(staying, FilesIn(Dir.Path())) << "only the editor's own leftovers are gone";
+    EXPECT_EQ(std::vector<uint8_t>{5}, ReadBytes(Path + ".editor-bak-before"));
 }
 
 TEST_F(save_faults, a_backup_that_is_a_folder_is_named_in_the_error) {
@@ -301,7 +308,7 @@ TEST_F(save_faults, a_save_whose_path_is_near_the_systems_limit_is_saved) {
 #endif
 }
 
-TEST_F(save_faults, a_sticky_shared_folder_is_left_with_nothing_its_user_cannot_remove) {
+TEST_F(save_faults, a_sticky_shared_folder_refuses_another_users_save_and_makes_nothing) {
 #if defined(_WIN32)
     GTEST_SKIP() << testing_support::PosixOnly << "sticky folders and owners are POSIX";
 #else
@@ -312,25 +319,34 @@ TEST_F(save_faults, a_sticky_shared_folder_is_left_with_nothing_its_user_cannot_
         GTEST_SKIP() << "needs root to give the save to another user";
     ASSERT_EQ(0, ::chmod(Dir.Path().c_str(), 01777));
     ASSERT_EQ(0, ::chown(Path.c_str(), owner, group));
-    ASSERT_EQ(0, ::chmod(Path.c_str(), 0664));
-    std::vector<std::string> results;
+    ASSERT_EQ(0, ::chmod(Path.c_str(), 0666));
     for (int save = 0; save < 2; ++save) {
         const std::string message = SaveInChild(Path, New, true, RLIM_INFINITY, {group});
         if (message == testing_support::SkipMarker)
             GTEST_SKIP() << message;
-        results.push_back(message);
-        std::vector<std::string> left = FilesIn(Dir.Path());
-        std::erase(left, "sg00.sav.bak"); // the editor's user's own copy
-        EXPECT_EQ(std::vector<std::string>{"sg00.sav"}, left) << "save " << save;
-        EXPECT_EQ(Old, ReadBytes(Path)) << "save " << save;
+        EXPECT_EQ("Cannot create file \"" + Path +
+                      "\". The folder lets only a file's owner replace it, and this file is "
+                      "another user's.",
+                  message)
+            << "save " << save;
+        ExpectOldSaveAlone(Dir.Path());
     }
-    // The folder lets none but the owner replace the save: refused, and named, each time alike.
-    EXPECT_EQ("Cannot create file \"" + Path + "\". " + std::string(std::strerror(EPERM)),
-              results[0]);
-    EXPECT_EQ(results[0], results[1]) << "a later save works as the first";
+    // A backup of another user's that this user could not replace is refused by its name.
+    ASSERT_EQ(0, ::chown(Path.c_str(), testing_support::NobodyId, group));
+    WriteBytes(Path + ".bak", Old);
+    ASSERT_EQ(0, ::chown((Path + ".bak").c_str(), owner, group));
+    EXPECT_EQ("Cannot create file \"" + Path +
+                  ".bak\". The folder lets only a file's owner replace it, and this file is "
+                  "another user's.",
+              SaveInChild(Path, New, true, RLIM_INFINITY, {group}));
+    EXPECT_EQ(Old, ReadBytes(Path));
+    // The owner saves as ever, and the backup is the old save, still the owner's.
+    ASSERT_EQ(0, ::unlink((Path + ".bak").c_str()));
+    EXPECT_EQ("", SaveInChild(Path, New, true));
+    EXPECT_EQ(New, ReadBytes(Path));
     struct stat backup {};
     ASSERT_EQ(0, ::stat((Path + ".bak").c_str(), &backup));
-    EXPECT_EQ(testing_support::NobodyId, backup.st_uid) << "a copy, which its user may remove";
+    EXPECT_EQ(testing_support::NobodyId, backup.st_uid);
     EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
 #endif
 }

@@ -195,9 +195,9 @@ TEST_F(anchor, the_file_read_is_identified) {
     const std::string path = Put(MakeSave(4000, 2000));
     platform::FileIdentity identity;
     FindInventoryAnchor(path, Image, &identity);
-    EXPECT_TRUE(platform::IsSameUnchangedFile(path, identity));
+    EXPECT_EQ(identity, platform::IdentityOfFile(path));
     WriteBytes(path, MakeSave(4001, 2000));
-    EXPECT_FALSE(platform::IsSameUnchangedFile(path, identity));
+    EXPECT_NE(identity, platform::IdentityOfFile(path));
 }
 
 TEST(anchor_search, every_path_equals_the_per_offset_scan) {

@@ -5,6 +5,8 @@
 #include "platform/Yield.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -128,7 +131,7 @@ struct SaveNames {
 // with errno set.
 template <typename Make> bool WithNewName(const std::string& prefix, std::string& name, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + detail::StagingRandomCharacters();
+        name = prefix + detail::StagingTag();
         if (make(name))
             return true;
         if (errno != EEXIST)
@@ -212,8 +215,9 @@ void Discard(NewFile& file, int folder) {
 }
 
 // The editor's own leftovers of a save that was killed between naming a file and renaming it:
-// regular files of this user whose names follow one of the staging patterns. A stranger's file,
-// a folder or a link that happens to match stays.
+// regular files whose names are a staging prefix and a staging tag. Whoever the file system says
+// owns them (a mount may show one owner for all): the folder is held, so no live save's file is
+// among them. A folder or a link that happens to match stays.
 void RemoveLeftovers(int folder, const SaveNames& names) {
     const int listed = ::dup(folder);
     DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
@@ -226,18 +230,16 @@ void RemoveLeftovers(int folder, const SaveNames& names) {
     for (const dirent* entry; (entry = ::readdir(entries)) != nullptr;) {
         const std::string name = entry->d_name;
         for (const std::string* prefix : {&names.StagedPrefix, &names.BackupPrefix})
-            if (name.size() == prefix->size() + detail::StagingRandomLength &&
-                name.rfind(*prefix, 0) == 0)
+            if (name.size() == prefix->size() + detail::StagingTagLength &&
+                name.rfind(*prefix, 0) == 0 &&
+                detail::IsStagingTag(std::string_view(name).substr(prefix->size())))
                 leftovers.push_back(name);
     }
     ::closedir(entries);
-    // The fixed staging names of earlier versions.
-    for (const char* suffix : {".editor-new", ".editor-bak"})
-        leftovers.push_back(names.Name + suffix);
     for (const std::string& name : leftovers) {
         struct stat info {};
         if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            S_ISREG(info.st_mode))
             ::unlinkat(folder, name.c_str(), 0);
     }
 }
@@ -252,10 +254,9 @@ void KeepOwnership(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777); // an owner change may have cleared set-id bits
 }
 
-// A copy of the previous file under a new staging name: where the file system has no hard
-// links, or where a link would belong to the save's owner in a folder that lets only a file's
-// owner remove it.
-bool CopyTo(int folder, const SaveNames& names, std::string& staged) {
+// A copy of the previous file under a new staging name, where the file system has no hard links:
+// with the save's mode, and its owner where the system allows it.
+bool CopyTo(int folder, const SaveNames& names, const struct stat& saved, std::string& staged) {
     std::vector<uint8_t> old;
     try {
         FileHandle file(::openat(folder, names.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -268,9 +269,10 @@ bool CopyTo(int folder, const SaveNames& names, std::string& staged) {
         errno = EIO;
         return false;
     }
-    NewFile copy = CreateNewFile(folder, names.BackupPrefix, 0600);
+    NewFile copy = CreateNewFile(folder, names.BackupPrefix, saved.st_mode & 07777);
     if (copy.Fd < 0)
         return false;
+    KeepOwnership(copy.Fd, saved);
     if (WriteAll(copy.Fd, old.data(), old.size()) && ::fsync(copy.Fd) == 0 &&
         NameNewFile(copy, folder, names.BackupPrefix)) {
         ::close(copy.Fd);
@@ -285,14 +287,12 @@ bool CopyTo(int folder, const SaveNames& names, std::string& staged) {
 
 // Replaces the backup with the previous file in one rename, so that a failure at any point
 // leaves the older backup as it was. Returns 0, or the errno of the failure.
-int KeepBackup(int folder, const SaveNames& names, const struct stat& old, bool ownersOnly) {
+int KeepBackup(int folder, const SaveNames& names, const struct stat& old) {
     std::string staged;
-    const bool linked =
-        !(ownersOnly && old.st_uid != ::geteuid()) &&
-        WithNewName(names.BackupPrefix, staged, [&](const std::string& name) {
-            return ::linkat(folder, names.Name.c_str(), folder, name.c_str(), 0) == 0;
-        });
-    if (!linked && !CopyTo(folder, names, staged))
+    const bool linked = WithNewName(names.BackupPrefix, staged, [&](const std::string& name) {
+        return ::linkat(folder, names.Name.c_str(), folder, name.c_str(), 0) == 0;
+    });
+    if (!linked && !CopyTo(folder, names, old, staged))
         return errno != 0 ? errno : EIO;
     const int error =
         ::renameat(folder, staged.c_str(), folder, names.Backup.c_str()) == 0 ? 0 : errno;
@@ -408,7 +408,7 @@ std::string LinkTarget(const std::string& path) {
     return target;
 }
 
-bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
+FileIdentity IdentityOfFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         throw EFCreateError(path, SystemErrorText(errno));
@@ -417,60 +417,144 @@ bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
                                                         : "Not a regular file.");
     FileIdentity now = IdentityOf(info);
     now.Link = IsLink(path);
-    return now == loaded;
+    return now;
 }
 
-void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
-    const std::string target = ResolveLinks(path);
-    FileHandle folder(OpenFolder(ParentFolder(target)));
-    if (folder.Fd < 0)
+namespace {
+
+constexpr const char* AnotherEditorSaving =
+    "Another editor is saving a file in its folder now. Try again once it has finished.";
+constexpr const char* OwnersOnly =
+    "The folder lets only a file's owner replace it, and this file is another user's.";
+constexpr const char* ChangedWhileSaving =
+    "The file changed while it was being saved, and was left as it is.";
+
+// In a folder with the sticky bit a file is renamed over or removed only by its owner, the
+// folder's owner or root.
+bool MayReplace(const struct stat& folder, const struct stat& file) {
+    const uid_t me = ::geteuid();
+    return !(folder.st_mode & S_ISVTX) || me == 0 || file.st_uid == me || folder.st_uid == me;
+}
+
+void Step(const char* name) {
+    if (detail::SaveStepHook)
+        detail::SaveStepHook(name);
+}
+
+} // namespace
+
+struct SaveSession::Held {
+    std::string Path, Target;
+    FileHandle Folder{-1};
+    bool Locked = false; // false where the file system has no locks: no leftovers are removed
+};
+
+SaveSession::SaveSession(const std::string& path) : State(std::make_unique<Held>()) {
+    State->Path = path;
+    State->Target = ResolveLinks(path);
+    State->Folder.Fd = OpenFolder(ParentFolder(State->Target));
+    if (State->Folder.Fd < 0)
         throw EFCreateError(path, SystemErrorText(errno));
-    const SaveNames names(target, NameLimit(folder.Fd));
-    RemoveLeftovers(folder.Fd, names);
+    // The folder's lock goes with the descriptor: a killed editor's goes with its process.
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(detail::SaveWaitMilliseconds);
+    for (;;) {
+        if (::flock(State->Folder.Fd, LOCK_EX | LOCK_NB) == 0) {
+            State->Locked = true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            break;
+        if (std::chrono::steady_clock::now() >= until)
+            throw EFCreateError(path, AnotherEditorSaving);
+        YieldToMessageLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Step("held");
+}
+
+SaveSession::~SaveSession() = default;
+
+void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
+    const std::string& path = State->Path;
+    const int folder = State->Folder.Fd;
+    const SaveNames names(State->Target, NameLimit(folder));
     struct stat folderInfo {};
-    // In a folder where only a file's owner may remove it, no file of another user's may stay.
-    const bool ownersOnly = ::fstat(folder.Fd, &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX);
+    if (::fstat(folder, &folderInfo) != 0)
+        throw EFCreateError(path, SystemErrorText(errno));
 
     // The save itself must be writable: a read-only save is refused even in a writable folder.
+    // Where the file or its backup could not be replaced in the end, nothing is made.
     struct stat old {};
-    const bool exists = ::fstatat(folder.Fd, names.Name.c_str(), &old, 0) == 0;
+    const bool exists = ::fstatat(folder, names.Name.c_str(), &old, 0) == 0;
     if (exists) {
+        if (!MayReplace(folderInfo, old))
+            throw EFCreateError(path, OwnersOnly);
+        struct stat backup {};
+        if (::fstatat(folder, names.Backup.c_str(), &backup, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !MayReplace(folderInfo, backup))
+            throw EFCreateError(InFolder(names.Folder, names.Backup), OwnersOnly);
         FileHandle probe(
-            ::openat(folder.Fd, names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+            ::openat(folder, names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (probe.Fd < 0)
             throw EFCreateError(path, SystemErrorText(errno));
     }
+    if (State->Locked)
+        RemoveLeftovers(folder, names);
 
-    NewFile out =
-        CreateNewFile(folder.Fd, names.StagedPrefix, exists ? (old.st_mode & 07777) : 0644);
+    NewFile out = CreateNewFile(folder, names.StagedPrefix, exists ? (old.st_mode & 07777) : 0644);
     if (out.Fd < 0)
         throw EFCreateError(path, SystemErrorText(errno));
     if (exists)
         KeepOwnership(out.Fd, old);
     if (!WriteAll(out.Fd, data, size) || ::fsync(out.Fd) != 0) {
-        Discard(out, folder.Fd);
+        Discard(out, folder);
         throw EWriteError();
     }
     if (!ReadsBackAs(out.Fd, data, size)) {
-        Discard(out, folder.Fd);
+        Discard(out, folder);
         throw EFCreateError(path, "The new file does not read back as it was written.");
     }
     // Complete and named before the backup changes: a failure up to the rename below leaves the
     // old save and the older backup as they were.
-    if (!NameNewFile(out, folder.Fd, names.StagedPrefix)) {
+    if (!NameNewFile(out, folder, names.StagedPrefix)) {
         const int error = errno;
-        Discard(out, folder.Fd);
+        Discard(out, folder);
         throw EFCreateError(path, SystemErrorText(error));
     }
+    Step("written");
+    // After the backup the file's change time is the backup link's.
+    const auto unchanged = [&](bool linked) {
+        struct stat now {};
+        if (expected == nullptr)
+            return true;
+        if (::fstatat(folder, names.Name.c_str(), &now, 0) != 0)
+            return false;
+        FileIdentity identity = IdentityOf(now);
+        if (linked)
+            identity.Changed = expected->Changed;
+        return detail::SameButFileNumber(identity, *expected);
+    };
     if (exists) {
-        if (const int error = KeepBackup(folder.Fd, names, old, ownersOnly); error != 0) {
-            Discard(out, folder.Fd);
+        if (!unchanged(false)) {
+            Discard(out, folder);
+            throw EFCreateError(path, ChangedWhileSaving);
+        }
+        if (const int error = KeepBackup(folder, names, old); error != 0) {
+            Discard(out, folder);
             throw EFCreateError(InFolder(names.Folder, names.Backup), SystemErrorText(error));
         }
+        Step("backed up");
+        if (!unchanged(true)) {
+            Discard(out, folder);
+            throw EFCreateError(path, ChangedWhileSaving);
+        }
     }
-    if (::renameat(folder.Fd, out.Name.c_str(), folder.Fd, names.Name.c_str()) != 0) {
+    if (::renameat(folder, out.Name.c_str(), folder, names.Name.c_str()) != 0) {
         const int error = errno;
-        Discard(out, folder.Fd);
+        Discard(out, folder);
         throw EFCreateError(path, SystemErrorText(error));
     }
     out.Name.clear();
@@ -478,7 +562,19 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
         // Already renamed and flushed: a late close error cannot undo the complete file.
     }
     out.Fd = -1;
-    ::fsync(folder.Fd);
+    ::fsync(folder);
+    Step("replaced");
+}
+
+void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
+    SaveSession session(path);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        const FileIdentity now = IdentityOf(info);
+        session.Write(data, size, &now);
+    } else {
+        session.Write(data, size, nullptr);
+    }
 }
 
 } // namespace platform

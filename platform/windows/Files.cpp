@@ -8,7 +8,9 @@
 #include "platform/windows/Wide.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include <windows.h>
 
@@ -159,8 +161,8 @@ struct SaveNames {
     std::wstring Prefix(const std::string& name, const std::string& suffix) const {
         const std::string prefix = detail::StagingPrefix(name, suffix, NameLimit);
         // The system's form of the whole name, less the random characters.
-        std::wstring wide = LongPath(Folder + prefix + detail::StagingRandomCharacters());
-        wide.resize(wide.size() - detail::StagingRandomLength);
+        std::wstring wide = LongPath(Folder + prefix + detail::StagingTag());
+        wide.resize(wide.size() - detail::StagingTagLength);
         return wide;
     }
 };
@@ -170,7 +172,7 @@ struct SaveNames {
 template <typename Make>
 bool WithNewName(const std::wstring& prefix, std::wstring& name, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + windows::Wide(detail::StagingRandomCharacters());
+        name = prefix + windows::Wide(detail::StagingTag());
         if (make(name))
             return true;
         const DWORD error = GetLastError();
@@ -181,23 +183,24 @@ bool WithNewName(const std::wstring& prefix, std::wstring& name, Make make) {
 }
 
 // The editor's own leftovers of an earlier save that could not remove them (a process killed,
-// or a file the game held open): files whose names follow a staging pattern. Folders and links
-// that happen to match stay.
+// or a file the game held open): files whose names are a staging prefix and a staging tag. The
+// folder is held, so no live save's file is among them. Folders and links that match stay.
 void RemoveLeftovers(const SaveNames& names) {
     for (const std::wstring* prefix : {&names.WStagedPrefix, &names.WBackupPrefix}) {
         const size_t slash = prefix->find_last_of(L"\\/");
         const std::wstring folder =
             slash == std::wstring::npos ? L"" : prefix->substr(0, slash + 1);
         WIN32_FIND_DATAW found{};
-        HANDLE search = FindFirstFileW((*prefix + L"??????").c_str(), &found);
+        HANDLE search = FindFirstFileW((*prefix + L"*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE)
             continue;
         do {
             const std::wstring name = found.cFileName;
             const bool plainFile = (found.dwFileAttributes &
                                     (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-            if (plainFile &&
-                name.size() == prefix->size() - folder.size() + detail::StagingRandomLength)
+            const size_t prefixLength = prefix->size() - folder.size();
+            if (plainFile && name.size() == prefixLength + detail::StagingTagLength &&
+                detail::IsStagingTag(windows::Utf8(std::wstring_view(name).substr(prefixLength))))
                 DeleteFileW((folder + name).c_str());
         } while (FindNextFileW(search, &found));
         FindClose(search);
@@ -304,6 +307,16 @@ bool IsLink(const std::string& path) {
 }
 } // namespace
 
+namespace {
+// Opened for its attributes alone, so that a game holding it open does not stop the look.
+bool CurrentIdentity(const std::wstring& path, FileIdentity& identity) {
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.Valid() && IdentityOf(file.Value, identity);
+}
+} // namespace
+
 std::string LinkTarget(const std::string& path) {
     if (!IsLink(path))
         return {};
@@ -333,25 +346,98 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
         identity->Link = IsLink(path);
 }
 
-bool IsSameUnchangedFile(const std::string& path, const FileIdentity& loaded) {
+FileIdentity IdentityOfFile(const std::string& path) {
     const std::wstring wide = LongPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         throw EFCreateError(path, WindowsErrorText(GetLastError()));
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         throw EFCreateError(path, WindowsErrorText(ERROR_DIRECTORY));
-    // Opened for its attributes alone, so that a game holding it open does not stop the check.
-    Handle file(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     FileIdentity now;
-    if (!file.Valid() || !IdentityOf(file.Value, now))
+    if (!CurrentIdentity(wide, now))
         throw EFCreateError(path, WindowsErrorText(GetLastError()));
     now.Link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    return now == loaded;
+    return now;
 }
 
-void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
+namespace {
+
+constexpr const char* AnotherEditorSaving =
+    "Another editor is saving a file in its folder now. Try again once it has finished.";
+constexpr const char* ChangedWhileSaving =
+    "The file changed while it was being saved, and was left as it is.";
+
+void Step(const char* name) {
+    if (detail::SaveStepHook)
+        detail::SaveStepHook(name);
+}
+
+// The name of the lock of a folder, from its volume and file number, so that every path to it
+// finds the same lock; empty when the system cannot tell.
+std::wstring LockName(const std::string& path) {
+    std::string folder = FolderPart(path);
+    if (folder.empty())
+        folder = ".";
+    Handle handle(CreateFileW(LongPath(folder).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle.Valid() || !GetFileInformationByHandle(handle.Value, &info))
+        return {};
+    wchar_t name[96];
+    swprintf(name, 96, L"Local\\Project1-save-%08lx-%08lx%08lx", info.dwVolumeSerialNumber,
+             info.nFileIndexHigh, info.nFileIndexLow);
+    return name;
+}
+
+} // namespace
+
+struct SaveSession::Held {
+    std::string Path;
+    HANDLE Lock = nullptr;
+    bool Locked = false; // false where the system could not name the lock: no leftovers go
+};
+
+SaveSession::SaveSession(const std::string& path) : State(std::make_unique<Held>()) {
+    State->Path = path;
+    const std::wstring name = LockName(path);
+    if (name.empty())
+        return;
+    // A lock of a killed editor is given up by the system, to the next who waits for it.
+    const ULONGLONG until = GetTickCount64() + detail::SaveWaitMilliseconds;
+    for (;;) {
+        if (State->Lock == nullptr)
+            State->Lock = CreateMutexW(nullptr, FALSE, name.c_str());
+        if (State->Lock == nullptr && GetLastError() != ERROR_ACCESS_DENIED)
+            return;
+        if (State->Lock != nullptr) {
+            const DWORD waited = WaitForSingleObject(State->Lock, 0);
+            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+                State->Locked = true;
+                break;
+            }
+        }
+        if (GetTickCount64() >= until) {
+            if (State->Lock != nullptr)
+                CloseHandle(State->Lock);
+            State->Lock = nullptr;
+            throw EFCreateError(path, AnotherEditorSaving);
+        }
+        YieldToMessageLoop();
+        Sleep(20);
+    }
+    Step("held");
+}
+
+SaveSession::~SaveSession() {
+    if (State->Locked)
+        ReleaseMutex(State->Lock);
+    if (State->Lock != nullptr)
+        CloseHandle(State->Lock);
+}
+
+void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
+    const std::string& path = State->Path;
     const SaveNames names(path);
     const DWORD attributes = GetFileAttributesW(names.WPath.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -360,12 +446,15 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
         // leaves it to the Unix permission bits, which do not stop root.
         if (attributes & FILE_ATTRIBUTE_READONLY)
             throw EFCreateError(path, WindowsErrorText(ERROR_ACCESS_DENIED));
-        Handle probe(CreateFileW(names.WPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // Written and, in the end, replaced: a program that holds it open without letting it be
+        // replaced (the game, as the C runtime opens files) fails the save here, by its name.
+        Handle probe(CreateFileW(names.WPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.Valid())
             throw EFCreateError(path, WindowsErrorText(GetLastError()));
     }
-    RemoveLeftovers(names);
+    if (State->Locked)
+        RemoveLeftovers(names);
     std::wstring staged;
     {
         Handle out(INVALID_HANDLE_VALUE);
@@ -388,7 +477,23 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
             throw EFCreateError(path, "The new file does not read back as it was written.");
         }
     }
+    Step("written");
+    // After the backup the file's change time is the backup link's.
+    const auto unchanged = [&](bool linked) {
+        FileIdentity now;
+        if (expected == nullptr)
+            return true;
+        if (!CurrentIdentity(names.WPath, now))
+            return false;
+        if (linked)
+            now.Changed = expected->Changed;
+        return detail::SameButFileNumber(now, *expected);
+    };
     if (exists) {
+        if (!unchanged(false)) {
+            DeleteFileW(staged.c_str());
+            throw EFCreateError(path, ChangedWhileSaving);
+        }
         // The backup is replaced in one move once the new file is complete, so that a failure
         // leaves the older backup as it was.
         std::wstring backupStaged;
@@ -409,6 +514,11 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
             DeleteFileW(staged.c_str());
             throw EFCreateError(names.Backup, WindowsErrorText(error));
         }
+        Step("backed up");
+        if (!unchanged(true)) {
+            DeleteFileW(staged.c_str());
+            throw EFCreateError(path, ChangedWhileSaving);
+        }
     }
     if (!MoveFileExW(staged.c_str(), names.WPath.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -416,6 +526,14 @@ void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
         DeleteFileW(staged.c_str());
         throw EFCreateError(path, WindowsErrorText(error));
     }
+    Step("replaced");
+}
+
+void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
+    SaveSession session(path);
+    FileIdentity now;
+    const bool exists = CurrentIdentity(LongPath(path), now);
+    session.Write(data, size, exists ? &now : nullptr);
 }
 
 } // namespace platform
