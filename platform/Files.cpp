@@ -18,7 +18,10 @@ bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
 
 namespace detail {
 
-std::function<void(const char* step)> SaveStepHook;
+std::function<void(const char* step)>& SaveStepHook() {
+    static std::function<void(const char* step)> hook;
+    return hook;
+}
 
 bool SameButFileNumber(const FileIdentity& now, const FileIdentity& expected) {
     FileIdentity a = now, b = expected;
@@ -72,8 +75,8 @@ std::string CheckOf(std::string_view random) {
     for (char c : std::string_view("Project1 staging ")) // never to change: older tags use it
         digest = (digest ^ static_cast<uint8_t>(c)) * 16777619u;
     for (char c : random)
-        digest = (digest ^ static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) *
-                 16777619u;
+        digest =
+            (digest ^ static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 16777619u;
     std::string check;
     for (size_t i = 0; i < CheckLength; ++i, digest /= 36)
         check += Letters[digest % 36];

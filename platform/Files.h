@@ -94,7 +94,7 @@ class SaveSession {
 namespace detail {
 // Called at each step of a save with its name ("held", "written", "backed up", "replaced"), for
 // a test that stops a save there; nothing by default.
-extern std::function<void(const char* step)> SaveStepHook;
+std::function<void(const char* step)>& SaveStepHook();
 } // namespace detail
 
 inline constexpr int64_t MaxFileSize = 0x7FFFFFFF; // sizes are signed 32-bit

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +104,71 @@ std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
 }
 
 #endif
+
+#if defined(_WIN32)
+OwnProgram::OwnProgram(const std::string& variable, const std::string& value) {
+    const std::wstring name = NativePath(variable).wstring();
+    SetEnvironmentVariableW(name.c_str(), NativePath(value).wstring().c_str());
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    std::wstring command = L"\"" + self + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                   nullptr, nullptr, &startup, &started);
+    SetEnvironmentVariableW(name.c_str(), nullptr);
+    if (!ok)
+        throw std::runtime_error("cannot start the test program again");
+    CloseHandle(started.hThread);
+    Process = reinterpret_cast<intptr_t>(started.hProcess);
+}
+
+int OwnProgram::Wait() {
+    if (!Waited) {
+        HANDLE process = reinterpret_cast<HANDLE>(Process);
+        WaitForSingleObject(process, INFINITE);
+        DWORD code = 1;
+        GetExitCodeProcess(process, &code);
+        CloseHandle(process);
+        Code = static_cast<int>(code);
+        Waited = true;
+    }
+    return Code;
+}
+#else
+OwnProgram::OwnProgram(const std::string& variable, const std::string& value) {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        throw std::runtime_error("cannot find the test program");
+    self[length] = '\0';
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv(variable.c_str(), value.c_str(), 1);
+        char* arguments[] = {self, nullptr};
+        ::execv(self, arguments);
+        ::_exit(127);
+    }
+    if (child < 0)
+        throw std::runtime_error("cannot start the test program again");
+    Process = child;
+}
+
+int OwnProgram::Wait() {
+    if (!Waited) {
+        int status = 0;
+        ::waitpid(static_cast<pid_t>(Process), &status, 0);
+        Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        Waited = true;
+    }
+    return Code;
+}
+#endif
+
+OwnProgram::~OwnProgram() {
+    Wait();
+}
 
 std::string GameData(const std::string& relative) {
     return Utf8(NativePath(GameDataFolder()) / NativePath(relative));

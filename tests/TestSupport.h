@@ -73,6 +73,21 @@ inline constexpr unsigned NobodyId = 65534;
 // Why a case is not run on Windows, where what it needs does not exist.
 inline constexpr const char* PosixOnly = "POSIX only: ";
 
+// This test program started again as a process of its own, with one environment variable more,
+// for a test that needs a second program at work beside it (the variable tells it what to do).
+class OwnProgram {
+  public:
+    OwnProgram(const std::string& variable, const std::string& value);
+    ~OwnProgram(); // waits for it
+    OwnProgram(const OwnProgram&) = delete;
+    OwnProgram& operator=(const OwnProgram&) = delete;
+    int Wait(); // its exit code
+  private:
+    intptr_t Process = 0;
+    bool Waited = false;
+    int Code = -1;
+};
+
 // Counts the core's yields while it exists.
 struct YieldCounter {
     int Count = 0;

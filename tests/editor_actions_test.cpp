@@ -475,6 +475,32 @@ TEST_F(editor_actions, an_unchanged_file_is_saved_without_a_question) {
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
 }
 
+TEST_F(editor_actions, a_new_file_number_alone_asks_only_when_the_bytes_differ) {
+    // FAT and exFAT number a file anew once the system has forgotten it: as if that happened
+    // after the load, with the bytes as loaded, and then with one byte that is not.
+    for (const bool sameBytes : {true, false}) {
+        TempDir game;
+        demo::WriteDemoGame(game.Path());
+        EditorState state;
+        FakeWindow window;
+        EditorActions actions{state, window, game.Folder()};
+        actions.FormCreate();
+        const std::string save = game / "Savegames/Demo/sg00.sav";
+        window.FileAnswers.push_back(save);
+        actions.Run(&EditorActions::Load);
+        state.LoadedFile.File ^= 0x5a5a;
+        if (!sameBytes) {
+            std::vector<uint8_t> bytes = ReadBytes(save);
+            bytes[10] ^= 1; // outside the block, which Save writes anew
+            state.SaveImage.Assign(std::move(bytes));
+        }
+        actions.Run(&EditorActions::Save); // a question is answered No
+        EXPECT_EQ(sameBytes ? Lines{} : Lines{ChangedOnDiskQuestion}, window.Questions)
+            << (sameBytes ? "the same bytes" : "other bytes");
+        EXPECT_EQ(sameBytes ? Lines{SavedMessage} : Lines{}, window.Messages);
+    }
+}
+
 TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
     auto slots = demo::DemoSlots();
     slots[2] = {500, 8}; // slot 3 holds an item beyond the item list

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -62,6 +63,45 @@ std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& byt
 std::string SystemText(platform::SystemError error) {
     return platform::SystemErrorText(error);
 }
+
+// The other editor of the tests of two: this program started again with EDITOR_HOLD_SAVE set to
+// "step|path|ready|release" saves OtherSave over path and stops at the step until the release
+// file exists, having made the ready file; its exit code says whether its save went through.
+// Before main, so that no test runs in it.
+const std::vector<uint8_t> OtherSave = MakeSave(40000, 31000);
+const int HeldSave = [] {
+    const char* spec = std::getenv("EDITOR_HOLD_SAVE");
+    if (spec == nullptr)
+        return 0;
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = spec;; ++c) {
+        if (*c == '|' || *c == '\0') {
+            parts.push_back(part);
+            part.clear();
+            if (*c == '\0')
+                break;
+        } else {
+            part += *c;
+        }
+    }
+    if (parts.size() != 4)
+        std::exit(3);
+    platform::detail::SaveStepHook() = [&](const char* step) {
+        if (parts[0] != step)
+            return;
+        WriteBytes(parts[2], {1});
+        while (!fs::exists(testing_support::NativePath(parts[3])))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    int code = 0;
+    try {
+        platform::WriteWholeFile(parts[1], OtherSave.data(), OtherSave.size());
+    } catch (const std::exception&) {
+        code = 2;
+    }
+    std::exit(code);
+}();
 
 class save_faults : public ::testing::Test {
   protected:
@@ -133,17 +173,22 @@ TEST_F(save_faults, read_only_save_in_a_writable_folder) {
 
 #if defined(_WIN32)
 TEST_F(save_faults, a_save_the_game_holds_open_is_left_whole) {
-    // The game keeps its save open without sharing while it runs; the system refuses every
-    // other opening of it, from this process as from another.
-    HANDLE held =
-        CreateFileW(testing_support::NativePath(Path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    const std::string message = SaveHere(Path, New);
-    CloseHandle(held);
-    EXPECT_EQ("Cannot create file \"" + Path + "\". " + SystemText(platform::SystemError::InUse),
-              message);
-    ExpectOldSaveAlone(Dir.Path());
+    // The game keeps its save open while it runs: without sharing, or as the C runtime opens a
+    // file to read it (others may read and write, but not rename or remove it). Either way the
+    // save fails by the save's name, before anything is made.
+    for (DWORD sharing : {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+        HANDLE held = CreateFileW(testing_support::NativePath(Path).c_str(),
+                                  sharing == 0 ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                                  sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        const std::string message = SaveHere(Path, New);
+        CloseHandle(held);
+        EXPECT_EQ("Cannot create file \"" + Path + "\". " +
+                      SystemText(platform::SystemError::InUse),
+                  message)
+            << "sharing " << sharing;
+        ExpectOldSaveAlone(Dir.Path());
+    }
 }
 #endif
 
@@ -200,9 +245,12 @@ TEST_F(save_faults, nothing_at_a_staging_name_blocks_a_save_and_only_the_editors
     // What stands where the editor stages: a folder, a link and the user's own files at names
     // like its own, and two leftovers of its own from saves killed at the wrong moment.
     const std::string folder = "sg00.sav.editor-new-" + platform::detail::StagingTag();
-    std::vector<std::string> staying{"sg00.sav",           "sg00.sav.bak",
-                                     folder,               "sg00.sav.editor-new",
-                                     "sg00.sav.editor-bak", "sg00.sav.editor-bak-before",
+    std::vector<std::string> staying{"sg00.sav",
+                                     "sg00.sav.bak",
+                                     folder,
+                                     "sg00.sav.editor-new",
+                                     "sg00.sav.editor-bak",
+                                     "sg00.sav.editor-bak-before",
                                      "sg00.sav.editor-bak-Ab12Cd0000"}; // the length, not the check
     fs::create_directory(Dir / folder);
     for (size_t i = 3; i < staying.size(); ++i)
@@ -476,4 +524,61 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
     SaveImageToFile(image, path);
     EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(dir.Path()));
 #endif
+}
+
+TEST_F(save_faults, a_second_editor_never_saves_into_a_save_in_progress) {
+    const std::string ready = Dir / "ready", release = Dir / "release";
+    for (const char* step : {"held", "written", "backed up"}) {
+        WriteBytes(Path, Old);
+        fs::remove(testing_support::NativePath(Path + ".bak"));
+        fs::remove(testing_support::NativePath(ready));
+        fs::remove(testing_support::NativePath(release));
+        testing_support::OwnProgram other("EDITOR_HOLD_SAVE", std::string(step) + "|" + Path + "|" +
+                                                                  ready + "|" + release);
+        for (int wait = 0; !fs::exists(testing_support::NativePath(ready)) && wait < 6000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(testing_support::NativePath(ready)))
+            << "the other never got to " << step;
+        const std::vector<std::string> theOthers = FilesIn(Dir.Path());
+        platform::TMemoryStream image;
+        image.Assign(std::vector<uint8_t>(New));
+        EXPECT_THROW_MSG(SaveImageToFile(image, Path), platform::EFCreateError,
+                         "Cannot create file \"" + Path +
+                             "\". Another editor is saving a file in its folder now. Try again "
+                             "once it has finished.");
+        EXPECT_EQ(theOthers, FilesIn(Dir.Path())) << "nothing of the other's save is touched";
+        WriteBytes(release, {1});
+        EXPECT_EQ(0, other.Wait()) << "the other's save, held at " << step;
+        EXPECT_EQ(OtherSave, ReadBytes(Path)) << step;
+        EXPECT_EQ(Old, ReadBytes(Path + ".bak")) << step;
+        // Once the other has finished, this one saves after it.
+        ASSERT_NO_THROW(SaveImageToFile(image, Path));
+        EXPECT_EQ(New, ReadBytes(Path)) << step;
+        EXPECT_EQ(OtherSave, ReadBytes(Path + ".bak")) << step;
+    }
+}
+
+TEST_F(save_faults, a_file_changed_during_its_save_is_left_as_the_other_program_wrote_it) {
+    const std::vector<uint8_t> game = MakeSave(40000, 25000);
+    for (const char* step : {"written", "backed up"}) {
+        TempDir dir;
+        const std::string path = dir / "sg00.sav";
+        WriteBytes(path, Old);
+        platform::detail::SaveStepHook() = [&](const char* now) {
+            if (std::string(now) == step)
+                WriteBytes(path, game); // the game saves, in place
+        };
+        platform::TMemoryStream image;
+        image.Assign(std::vector<uint8_t>(New));
+        EXPECT_THROW_MSG(SaveImageToFile(image, path), platform::EFCreateError,
+                         "Cannot create file \"" + path +
+                             "\". The file changed while it was being saved, and was left as it "
+                             "is.");
+        platform::detail::SaveStepHook() = nullptr;
+        EXPECT_EQ(game, ReadBytes(path)) << step;
+        std::vector<std::string> expected{"sg00.sav"};
+        if (std::string(step) == "backed up")
+            expected.push_back("sg00.sav.bak");
+        EXPECT_EQ(expected, FilesIn(dir.Path())) << step << ": no staging file is left";
+    }
 }

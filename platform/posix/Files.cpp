@@ -437,8 +437,8 @@ bool MayReplace(const struct stat& folder, const struct stat& file) {
 }
 
 void Step(const char* name) {
-    if (detail::SaveStepHook)
-        detail::SaveStepHook(name);
+    if (detail::SaveStepHook())
+        detail::SaveStepHook()(name);
 }
 
 } // namespace
@@ -456,8 +456,8 @@ SaveSession::SaveSession(const std::string& path) : State(std::make_unique<Held>
     if (State->Folder.Fd < 0)
         throw EFCreateError(path, SystemErrorText(errno));
     // The folder's lock goes with the descriptor: a killed editor's goes with its process.
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::milliseconds(detail::SaveWaitMilliseconds);
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(detail::SaveWaitMilliseconds);
     for (;;) {
         if (::flock(State->Folder.Fd, LOCK_EX | LOCK_NB) == 0) {
             State->Locked = true;
@@ -496,8 +496,7 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
         if (::fstatat(folder, names.Backup.c_str(), &backup, AT_SYMLINK_NOFOLLOW) == 0 &&
             !MayReplace(folderInfo, backup))
             throw EFCreateError(InFolder(names.Folder, names.Backup), OwnersOnly);
-        FileHandle probe(
-            ::openat(folder, names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        FileHandle probe(::openat(folder, names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (probe.Fd < 0)
             throw EFCreateError(path, SystemErrorText(errno));
     }

@@ -368,8 +368,8 @@ constexpr const char* ChangedWhileSaving =
     "The file changed while it was being saved, and was left as it is.";
 
 void Step(const char* name) {
-    if (detail::SaveStepHook)
-        detail::SaveStepHook(name);
+    if (detail::SaveStepHook())
+        detail::SaveStepHook()(name);
 }
 
 // The name of the lock of a folder, from its volume and file number, so that every path to it
