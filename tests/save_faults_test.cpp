@@ -528,7 +528,7 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
 
 TEST_F(save_faults, a_second_editor_never_saves_into_a_save_in_progress) {
     const std::string ready = Dir / "ready", release = Dir / "release";
-    for (const char* step : {"held", "written", "backed up"}) {
+    for (const char* step : {"held", "written", "backed up", "replaced"}) {
         WriteBytes(Path, Old);
         fs::remove(testing_support::NativePath(Path + ".bak"));
         fs::remove(testing_support::NativePath(ready));
