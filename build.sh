@@ -18,8 +18,10 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl1-m
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang clang-format)
 # The Windows build and its tests under wine (wine takes code page 936 from a generated
 # zh_CN.UTF-8 locale, hence locales).
+# The window tests fix the host's fonts to sets of these.
 windows_packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 locales
-                  xvfb xauth fonts-noto-cjk)
+                  xvfb xauth fonts-noto-cjk fonts-droid-fallback fonts-wqy-microhei
+                  fonts-dejavu-core)
 
 step() { printf '\n==> %s\n' "$*"; }
 

@@ -6,9 +6,11 @@
 #include "editor/Messages.h"
 #include "platform/Files.h"
 #include "window/win32/Application.h"
+#include "window/win32/Dialogs.h"
 #include "window/win32/Fonts.h"
 #include "window/win32/Unit1.h"
 
+#include <algorithm>
 #include <map>
 
 #include <commctrl.h>
@@ -299,7 +301,22 @@ struct SystemBox {
     std::string Title, Text;
     std::vector<std::string> Buttons;
     HICON Icon = nullptr;
+    bool TextFontCovers = false, ButtonFontsCover = true; // "a", "载" and "弯"
+    std::string TextFace;
+    std::string Copied; // by Ctrl+C
 };
+
+std::string ClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = window::win32::Utf8(static_cast<const wchar_t*>(GlobalLock(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
 std::vector<SystemBox> SystemBoxes;
 std::vector<std::string> DialogNamesSeen; // the name each open dialog started with
 std::string NameToType;                   // typed into it before it is confirmed
@@ -319,13 +336,25 @@ BOOL CALLBACK ReadBoxControl(HWND control, LPARAM into) {
     wchar_t windowClass[32] = {};
     GetClassNameW(control, windowClass, 32);
     const std::wstring kind = windowClass;
+    const auto covers = [&] {
+        return window::win32::FontCovers(
+            reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
+            window::win32::FontSample);
+    };
     if (kind == L"Button") {
         box.Buttons.push_back(WindowText(control));
+        box.ButtonFontsCover = box.ButtonFontsCover && covers();
     } else if (kind == L"Static") {
         if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
             box.Icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
-        else if (GetDlgCtrlID(control) == 0xFFFF) // the box's text
+        else if (GetDlgCtrlID(control) == 0xFFFF) { // the box's text
             box.Text = WindowText(control);
+            box.TextFontCovers = covers();
+            LOGFONTW face{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
+                       sizeof face, &face);
+            box.TextFace = window::win32::Utf8(face.lfFaceName);
+        }
     }
     return TRUE;
 }
@@ -349,6 +378,22 @@ BOOL CALLBACK AnswerSystemDialog(HWND window, LPARAM) {
     SystemBox box;
     box.Title = WindowText(window);
     EnumChildWindows(window, &ReadBoxControl, reinterpret_cast<LPARAM>(&box));
+    // Ctrl+C on the focused button, as a user copies a box's text.
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    const BYTE control = state[VK_CONTROL];
+    state[VK_CONTROL] = 0x80;
+    SetKeyboardState(state);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    MSG copy{GetFocus(), WM_KEYDOWN, 'C', 1, GetTickCount(), {}};
+    if (!IsDialogMessageW(window, &copy))
+        DispatchMessageW(&copy);
+    state[VK_CONTROL] = control;
+    SetKeyboardState(state);
+    box.Copied = ClipboardText();
     SystemBoxes.push_back(box);
     // Enter: the default button.
     const LRESULT defaultId = SendMessageW(window, DM_GETDEFID, 0, 0);
@@ -426,6 +471,32 @@ TEST_F(win32_window, the_loaded_window_is_drawn_before_the_find_index_is_ready) 
     EXPECT_TRUE(Window->Visible(ControlId::ListBox1));
 }
 
+TEST_F(win32_window, the_buttons_are_drawn_as_the_load_leaves_them) {
+    // The darkest pixel inside a button, away from its edges: the caption's, black when the
+    // button is on and grey when it is off.
+    const auto darkest = [&](ControlId button) {
+        HWND control = Handle(button);
+        RECT inside{};
+        GetClientRect(control, &inside);
+        InflateRect(&inside, -Scale(5), -Scale(5));
+        HDC dc = GetDC(control);
+        int least = 255;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x) {
+                const COLORREF pixel = GetPixel(dc, x, y);
+                least = std::min(
+                    {least, int(GetRValue(pixel)), int(GetGValue(pixel)), int(GetBValue(pixel))});
+            }
+        ReleaseDC(control, dc);
+        return least;
+    };
+    const int off = darkest(ControlId::Button2);
+    ASSERT_GT(off, 0x30) << "Modify, off before the load, drawn in grey";
+    Load(Save);
+    EXPECT_LT(darkest(ControlId::Button2), off) << "Modify, on after the load";
+    EXPECT_LT(darkest(ControlId::Button3), off) << "Save, on after the load";
+}
+
 TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
     Load(Save);
     ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
@@ -488,6 +559,15 @@ TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {
     EXPECT_EQ(editor::SavedMessage, SystemBoxes[2].Text);
     EXPECT_EQ(nullptr, SystemBoxes[2].Icon);
     EXPECT_EQ(1u, SystemBoxes[2].Buttons.size());
+    for (const SystemBox& box : SystemBoxes) {
+        if (!window::win32::SystemBoxesReadable()) { // the program's own box; wine's copies not
+            EXPECT_NE(std::string::npos, box.Copied.find(box.Title + "\r\n")) << box.Copied;
+            EXPECT_NE(std::string::npos, box.Copied.find(box.Text + "\r\n")) << box.Copied;
+        }
+        EXPECT_TRUE(box.TextFontCovers)
+            << box.Text << ": " << box.TextFace << " lacks \"a\", \"载\" or \"弯\"";
+        EXPECT_TRUE(box.ButtonFontsCover) << box.Text;
+    }
 }
 
 TEST_F(win32_window, the_open_dialog_starts_from_the_last_name_and_takes_a_missing_file) {

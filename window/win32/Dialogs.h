@@ -8,7 +8,12 @@
 
 namespace window::win32 {
 
-// The system's message box for a box of the program. Without an owner it sits on the screen's
+// Whether the system's boxes show the program's texts: their font has Latin letters and Chinese
+// (wine under a language other than Chinese links no Chinese face to it).
+bool SystemBoxesReadable();
+
+// The system's message box for a box of the program; where that cannot show the text, a box of
+// the program's own, alike but in the window's font. Without an owner it sits on the screen's
 // centre.
 BoxAnswer ShowBox(HWND owner, const ShownBox& box);
 

@@ -22,8 +22,10 @@ HFONT MakeFont(const Face& face, int pixels) {
                        DEFAULT_PITCH | FF_DONTCARE, face.Name.c_str());
 }
 
+// Every scalable face, OpenType outlines as well as TrueType (wine lists those as device
+// fonts); not the vertical "@" faces, not bitmaps.
 int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM faces) {
-    if (font->lfFaceName[0] != L'@' && (type & TRUETYPE_FONTTYPE))
+    if (font->lfFaceName[0] != L'@' && !(type & RASTER_FONTTYPE))
         reinterpret_cast<std::vector<Face>*>(faces)->push_back({font->lfFaceName, font->lfCharSet});
     return 1;
 }

@@ -188,6 +188,7 @@ void TForm1::SetEnabled(ControlId control, bool enabled) {
     if (!enabled && GetFocus() == target) // a disabled control would keep the keyboard
         SetFocus(GetNextDlgTabItem(Handle, target, FALSE));
     EnableWindow(target, enabled);
+    Touched(target, false);
 }
 
 void TForm1::SetFont(ControlId control, FontKind font) {
@@ -195,17 +196,20 @@ void TForm1::SetFont(ControlId control, FontKind font) {
     SetWindowFont(Control(control), chosen);
     if (Spec(control).AutoSize)
         SizeToCaption(Control(control), chosen, Spec(control).Caption);
+    Touched(Control(control), false);
 }
 
 void TForm1::SetText(ControlId box, const std::string& text) {
     SetWindowTextW(Control(box), Wide(text).c_str());
     SendMessageW(Control(box), EM_SETSEL, 0, 0);
+    Touched(Control(box), false);
 }
 
 void TForm1::Focus(ControlId control, bool selectText) {
     SetFocus(Control(control));
     if (selectText)
         SendMessageW(Control(control), EM_SETSEL, 0, -1);
+    Touched(Control(control), false);
 }
 
 window::BoxAnswer TForm1::RunBox(const window::ShownBox& box) {
@@ -236,9 +240,13 @@ void TForm1::SetVisible(ControlId control, bool visible) {
         Frozen = true;
         PostMessageW(Handle, ThawMessage, 0, 0);
     }
-    if (Frozen)
-        Changed.push_back(window);
     ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+    Touched(window, true);
+}
+
+void TForm1::Touched(HWND window, bool cameOrWent) {
+    if (Frozen)
+        Changed.push_back({window, cameOrWent});
 }
 
 void TForm1::Thaw() {
@@ -246,12 +254,19 @@ void TForm1::Thaw() {
         return;
     Frozen = false;
     SendMessageW(Handle, WM_SETREDRAW, TRUE, 0);
-    // Only where a control came or went: the whole window takes several times as long to draw.
-    for (HWND window : Changed) {
-        RECT place;
-        GetWindowRect(window, &place);
-        MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&place), 2);
-        RedrawWindow(Handle, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // The frozen window drew nothing and kept nothing to draw: each control the window changed
+    // meanwhile is drawn again (a button turned on), whole with the window beneath it where it
+    // came or went; only those, since the whole window takes several times as long to draw.
+    for (const auto& [window, cameOrWent] : Changed) {
+        if (cameOrWent) {
+            RECT place;
+            GetWindowRect(window, &place);
+            MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&place), 2);
+            RedrawWindow(Handle, &place, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        } else {
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        }
     }
     Changed.clear();
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -71,15 +72,17 @@ class TForm1 : public window::EditorForm {
     HWND Control(window::layout::ControlId id) const { return Windows[static_cast<size_t>(id)]; }
     void PlaceOnScreen();
     void Thaw();
+    void Touched(HWND window, bool cameOrWent);
 
     std::array<HWND, window::layout::ControlCount> Windows{};
     std::array<std::unique_ptr<window::win32::TListBox>, window::layout::ControlCount> Lists;
     std::deque<std::function<void()>> NextTurns;
     const bool QuitOnDestroy;
     HBRUSH NoMatchBrush = nullptr;
-    HWND Tooltip = nullptr;    // the find box's
-    bool Frozen = false;       // drawing held until the loop's next turn
-    std::vector<HWND> Changed; // shown or hidden while frozen
+    HWND Tooltip = nullptr; // the find box's
+    bool Frozen = false;    // drawing held until the loop's next turn
+    // Changed while frozen; true: shown or hidden.
+    std::vector<std::pair<HWND, bool>> Changed;
 };
 
 extern TForm1* Form1;
