@@ -23,6 +23,18 @@ namespace window_test {
 
 namespace {
 
+std::string ClipboardTextOf(HWND owner) {
+    std::string text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = window::win32::Utf8(static_cast<const wchar_t*>(GlobalLock(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 void Pump() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
@@ -248,17 +260,7 @@ class Win32Driver : public WindowDriver {
     int Selected(ControlId list) override { return List(list).SelectedPosition(); }
     void Select(ControlId list, int index) override { List(list).SelectPosition(index); }
     bool NothingFound() override { return window::FormAccess::Find(*Form).NothingFound(); }
-    std::string ClipboardText() override {
-        std::string text;
-        if (!OpenClipboard(Form->Handle))
-            return text;
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            text = window::win32::Utf8(static_cast<const wchar_t*>(GlobalLock(data)));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-        return text;
-    }
+    std::string ClipboardText() override { return ClipboardTextOf(Form->Handle); }
     // The system drops onto a window that takes dropped files.
     bool AcceptsDrop() override {
         return (GetWindowLongW(Form->Handle, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
@@ -306,17 +308,6 @@ struct SystemBox {
     std::string Copied; // by Ctrl+C
 };
 
-std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = window::win32::Utf8(static_cast<const wchar_t*>(GlobalLock(data)));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
 std::vector<SystemBox> SystemBoxes;
 std::vector<std::string> DialogNamesSeen; // the name each open dialog started with
 std::string NameToType;                   // typed into it before it is confirmed
@@ -393,7 +384,7 @@ BOOL CALLBACK AnswerSystemDialog(HWND window, LPARAM) {
         DispatchMessageW(&copy);
     state[VK_CONTROL] = control;
     SetKeyboardState(state);
-    box.Copied = ClipboardText();
+    box.Copied = ClipboardTextOf(nullptr);
     SystemBoxes.push_back(box);
     // Enter: the default button.
     const LRESULT defaultId = SendMessageW(window, DM_GETDEFID, 0, 0);

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "window/Boxes.h"
 
+#include <algorithm>
 #include <string>
 
 namespace window::win32 {
@@ -60,6 +61,23 @@ void HandleInputAndPaint() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_PAINT))
         Dispatch(message);
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory == nullptr)
+        return;
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    // The clipboard owns the memory once it takes it.
+    if (!OpenClipboard(owner)) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+        GlobalFree(memory);
+    CloseClipboard();
 }
 
 std::wstring ApplicationTitle() {

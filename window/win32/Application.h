@@ -35,6 +35,9 @@ void HandleInputAndPaint();
 // The application's title: the executable's name, as the platform derives it.
 std::wstring ApplicationTitle();
 
+// Puts text on the system's clipboard, for the window given; nothing where the system refuses.
+void PutOnClipboard(HWND owner, const std::wstring& text);
+
 // Pixels at the screen's dpi for pixels at 96 dpi.
 int Scale(int pixels);
 int ScreenDpi();

@@ -76,27 +76,10 @@ class OwnBox {
                L"\r\n" + line;
     }
 
-    void Copy(HWND window) const {
-        const std::wstring text = Copied();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        if (memory == nullptr)
-            return;
-        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-        GlobalUnlock(memory);
-        if (!OpenClipboard(window)) {
-            GlobalFree(memory);
-            return;
-        }
-        EmptyClipboard();
-        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-            GlobalFree(memory);
-        CloseClipboard();
-    }
-
     static LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
                                             UINT_PTR, DWORD_PTR self) {
         if (message == WM_KEYDOWN && wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-            reinterpret_cast<const OwnBox*>(self)->Copy(GetParent(button));
+            PutOnClipboard(GetParent(button), reinterpret_cast<const OwnBox*>(self)->Copied());
             return 0;
         }
         return DefSubclassProc(button, message, wParam, lParam);

@@ -277,22 +277,7 @@ void TForm1::AtNextTurn(std::function<void()> step) {
 }
 
 void TForm1::SetClipboardText(const std::string& text) {
-    const std::wstring wide = Wide(text);
-    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr)
-        return;
-    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    // The clipboard owns the memory once it takes it.
-    if (!OpenClipboard(Handle)) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-        GlobalFree(memory);
-    CloseClipboard();
+    window::win32::PutOnClipboard(Handle, Wide(text));
 }
 
 void TForm1::Dropped(HDROP drop) {
