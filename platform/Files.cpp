@@ -1,9 +1,12 @@
 #include "platform/Files.h"
 #include "platform/Errors.h"
 #include "platform/FilesShared.h"
+#include "platform/Yield.h"
 
+#include <chrono>
 #include <new>
 #include <random>
+#include <thread>
 
 namespace platform {
 
@@ -11,9 +14,7 @@ bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
                       const std::function<bool()>& sameContent) {
     if (now == loaded)
         return true;
-    FileIdentity renumbered = now;
-    renumbered.File = loaded.File;
-    return renumbered == loaded && sameContent();
+    return now.Link == loaded.Link && detail::SameButFileNumber(now, loaded) && sameContent();
 }
 
 namespace detail {
@@ -28,6 +29,37 @@ bool SameButFileNumber(const FileIdentity& now, const FileIdentity& expected) {
     a.File = b.File = 0;
     a.Link = b.Link = false;
     return a == b;
+}
+
+bool StillAsDecided(const FileIdentity* now, const FileIdentity* expected, bool afterBackup) {
+    if (expected == nullptr)
+        return true;
+    if (now == nullptr)
+        return false;
+    FileIdentity seen = *now;
+    if (afterBackup)
+        seen.Changed = expected->Changed;
+    return SameButFileNumber(seen, *expected);
+}
+
+bool HoldFolder(const std::string& path, const std::function<Hold()>& take) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(SaveWaitMilliseconds);
+    for (;;) {
+        const Hold hold = take();
+        if (hold != Hold::Busy)
+            return hold == Hold::Taken;
+        if (std::chrono::steady_clock::now() >= until)
+            throw EFCreateError(path, "Another editor is saving a file in its folder now. Try "
+                                      "again once it has finished.");
+        YieldToMessageLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void SaveStep(const char* name) {
+    if (SaveStepHook())
+        SaveStepHook()(name);
 }
 
 std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
@@ -69,14 +101,14 @@ namespace {
 constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t RandomLength = 6, CheckLength = StagingTagLength - RandomLength;
 
-// The check characters of a tag's random ones: FNV-1a over them and a text of this program's.
+// The check characters of a tag's random ones, in lower case: FNV-1a over a text of this
+// program's and them.
 std::string CheckOf(std::string_view random) {
     uint32_t digest = 2166136261u;
     for (char c : std::string_view("Project1 staging ")) // never to change: older tags use it
         digest = (digest ^ static_cast<uint8_t>(c)) * 16777619u;
     for (char c : random)
-        digest =
-            (digest ^ static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 16777619u;
+        digest = (digest ^ static_cast<uint8_t>(c)) * 16777619u;
     std::string check;
     for (size_t i = 0; i < CheckLength; ++i, digest /= 36)
         check += Letters[digest % 36];
@@ -96,11 +128,11 @@ std::string StagingTag() {
 bool IsStagingTag(std::string_view tag) {
     if (tag.size() != StagingTagLength)
         return false;
-    std::string check(tag.substr(RandomLength));
-    for (char& c : check)
+    std::string lower(tag);
+    for (char& c : lower)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    return check == CheckOf(tag.substr(0, RandomLength));
+    return lower.substr(RandomLength) == CheckOf(std::string_view(lower).substr(0, RandomLength));
 }
 
 } // namespace detail

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,23 @@ namespace platform::detail {
 // The state of a file unchanged as far as a save in progress can tell: all but the file number
 // (see IsUnchangedSince) and the link flag, which a save that follows links does not look at.
 bool SameButFileNumber(const FileIdentity& now, const FileIdentity& expected);
+// Right before a save's backup or its replace: whether the file, as `now` (nullptr: gone), is
+// still as the caller decided on (`expected`; nullptr: nothing to compare). After the backup the
+// file's change time is the backup link's, and is not looked at.
+bool StillAsDecided(const FileIdentity* now, const FileIdentity* expected, bool afterBackup);
+
+inline constexpr const char* ChangedWhileSaving =
+    "The file changed while it was being saved, and was left as it is.";
+
+// Where a save takes its folder's lock: Busy while another editor holds it, Unavailable where
+// the system has no lock for it.
+enum class Hold { Taken, Busy, Unavailable };
+// Tries take until the lock is Taken or Unavailable, waiting while it is Busy, with yields, for
+// SaveWaitMilliseconds; after that raises EFCreateError naming path. True when taken.
+bool HoldFolder(const std::string& path, const std::function<Hold()>& take);
+
+// Tells SaveStepHook the step a save has reached.
+void SaveStep(const char* name);
 
 // A buffer for the whole of a file of `size` bytes: a file of 2 GiB or more is refused with
 // EFOpenError before anything is read, and a buffer that cannot be had raises EOutOfMemory.

@@ -5,8 +5,6 @@
 #include "platform/Yield.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include <cerrno>
 #include <climits>
@@ -422,23 +420,13 @@ FileIdentity IdentityOfFile(const std::string& path) {
 
 namespace {
 
-constexpr const char* AnotherEditorSaving =
-    "Another editor is saving a file in its folder now. Try again once it has finished.";
 constexpr const char* OwnersOnly =
     "The folder lets only a file's owner replace it, and this file is another user's.";
-constexpr const char* ChangedWhileSaving =
-    "The file changed while it was being saved, and was left as it is.";
-
 // In a folder with the sticky bit a file is renamed over or removed only by its owner, the
 // folder's owner or root.
 bool MayReplace(const struct stat& folder, const struct stat& file) {
     const uid_t me = ::geteuid();
     return !(folder.st_mode & S_ISVTX) || me == 0 || file.st_uid == me || folder.st_uid == me;
-}
-
-void Step(const char* name) {
-    if (detail::SaveStepHook())
-        detail::SaveStepHook()(name);
 }
 
 } // namespace
@@ -456,23 +444,15 @@ SaveSession::SaveSession(const std::string& path) : State(std::make_unique<Held>
     if (State->Folder.Fd < 0)
         throw EFCreateError(path, SystemErrorText(errno));
     // The folder's lock goes with the descriptor: a killed editor's goes with its process.
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(detail::SaveWaitMilliseconds);
-    for (;;) {
-        if (::flock(State->Folder.Fd, LOCK_EX | LOCK_NB) == 0) {
-            State->Locked = true;
-            break;
+    State->Locked = detail::HoldFolder(path, [&] {
+        for (;;) {
+            if (::flock(State->Folder.Fd, LOCK_EX | LOCK_NB) == 0)
+                return detail::Hold::Taken;
+            if (errno != EINTR)
+                return errno == EWOULDBLOCK ? detail::Hold::Busy : detail::Hold::Unavailable;
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            break;
-        if (std::chrono::steady_clock::now() >= until)
-            throw EFCreateError(path, AnotherEditorSaving);
-        YieldToMessageLoop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    Step("held");
+    });
+    detail::SaveStep("held");
 }
 
 SaveSession::~SaveSession() = default;
@@ -523,32 +503,26 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
         Discard(out, folder);
         throw EFCreateError(path, SystemErrorText(error));
     }
-    Step("written");
-    // After the backup the file's change time is the backup link's.
-    const auto unchanged = [&](bool linked) {
+    detail::SaveStep("written");
+    const auto unchanged = [&](bool afterBackup) {
         struct stat now {};
-        if (expected == nullptr)
-            return true;
-        if (::fstatat(folder, names.Name.c_str(), &now, 0) != 0)
-            return false;
-        FileIdentity identity = IdentityOf(now);
-        if (linked)
-            identity.Changed = expected->Changed;
-        return detail::SameButFileNumber(identity, *expected);
+        const bool found = ::fstatat(folder, names.Name.c_str(), &now, 0) == 0;
+        const FileIdentity identity = found ? IdentityOf(now) : FileIdentity{};
+        return detail::StillAsDecided(found ? &identity : nullptr, expected, afterBackup);
     };
     if (exists) {
         if (!unchanged(false)) {
             Discard(out, folder);
-            throw EFCreateError(path, ChangedWhileSaving);
+            throw EFCreateError(path, detail::ChangedWhileSaving);
         }
         if (const int error = KeepBackup(folder, names, old); error != 0) {
             Discard(out, folder);
             throw EFCreateError(InFolder(names.Folder, names.Backup), SystemErrorText(error));
         }
-        Step("backed up");
+        detail::SaveStep("backed up");
         if (!unchanged(true)) {
             Discard(out, folder);
-            throw EFCreateError(path, ChangedWhileSaving);
+            throw EFCreateError(path, detail::ChangedWhileSaving);
         }
     }
     if (::renameat(folder, out.Name.c_str(), folder, names.Name.c_str()) != 0) {
@@ -562,7 +536,7 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
     }
     out.Fd = -1;
     ::fsync(folder);
-    Step("replaced");
+    detail::SaveStep("replaced");
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {

@@ -362,16 +362,6 @@ FileIdentity IdentityOfFile(const std::string& path) {
 
 namespace {
 
-constexpr const char* AnotherEditorSaving =
-    "Another editor is saving a file in its folder now. Try again once it has finished.";
-constexpr const char* ChangedWhileSaving =
-    "The file changed while it was being saved, and was left as it is.";
-
-void Step(const char* name) {
-    if (detail::SaveStepHook())
-        detail::SaveStepHook()(name);
-}
-
 // The name of the lock of a folder, from its volume and file number, so that every path to it
 // finds the same lock; empty when the system cannot tell.
 std::wstring LockName(const std::string& path) {
@@ -396,45 +386,32 @@ struct SaveSession::Held {
     std::string Path;
     HANDLE Lock = nullptr;
     bool Locked = false; // false where the system could not name the lock: no leftovers go
+    ~Held() {
+        if (Locked)
+            ReleaseMutex(Lock);
+        if (Lock != nullptr)
+            CloseHandle(Lock);
+    }
 };
 
 SaveSession::SaveSession(const std::string& path) : State(std::make_unique<Held>()) {
     State->Path = path;
-    const std::wstring name = LockName(path);
-    if (name.empty())
-        return;
     // A lock of a killed editor is given up by the system, to the next who waits for it.
-    const ULONGLONG until = GetTickCount64() + detail::SaveWaitMilliseconds;
-    for (;;) {
+    const std::wstring name = LockName(path);
+    State->Locked = !name.empty() && detail::HoldFolder(path, [&] {
         if (State->Lock == nullptr)
             State->Lock = CreateMutexW(nullptr, FALSE, name.c_str());
-        if (State->Lock == nullptr && GetLastError() != ERROR_ACCESS_DENIED)
-            return;
-        if (State->Lock != nullptr) {
-            const DWORD waited = WaitForSingleObject(State->Lock, 0);
-            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-                State->Locked = true;
-                break;
-            }
-        }
-        if (GetTickCount64() >= until) {
-            if (State->Lock != nullptr)
-                CloseHandle(State->Lock);
-            State->Lock = nullptr;
-            throw EFCreateError(path, AnotherEditorSaving);
-        }
-        YieldToMessageLoop();
-        Sleep(20);
-    }
-    Step("held");
+        if (State->Lock == nullptr) // another user's: held by them now
+            return GetLastError() == ERROR_ACCESS_DENIED ? detail::Hold::Busy
+                                                         : detail::Hold::Unavailable;
+        const DWORD waited = WaitForSingleObject(State->Lock, 0);
+        return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? detail::Hold::Taken
+                                                                   : detail::Hold::Busy;
+    });
+    detail::SaveStep("held");
 }
 
-SaveSession::~SaveSession() {
-    if (State->Locked)
-        ReleaseMutex(State->Lock);
-    if (State->Lock != nullptr)
-        CloseHandle(State->Lock);
-}
+SaveSession::~SaveSession() = default;
 
 void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
     const std::string& path = State->Path;
@@ -477,22 +454,16 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
             throw EFCreateError(path, "The new file does not read back as it was written.");
         }
     }
-    Step("written");
-    // After the backup the file's change time is the backup link's.
-    const auto unchanged = [&](bool linked) {
+    detail::SaveStep("written");
+    const auto unchanged = [&](bool afterBackup) {
         FileIdentity now;
-        if (expected == nullptr)
-            return true;
-        if (!CurrentIdentity(names.WPath, now))
-            return false;
-        if (linked)
-            now.Changed = expected->Changed;
-        return detail::SameButFileNumber(now, *expected);
+        const bool found = CurrentIdentity(names.WPath, now);
+        return detail::StillAsDecided(found ? &now : nullptr, expected, afterBackup);
     };
     if (exists) {
         if (!unchanged(false)) {
             DeleteFileW(staged.c_str());
-            throw EFCreateError(path, ChangedWhileSaving);
+            throw EFCreateError(path, detail::ChangedWhileSaving);
         }
         // The backup is replaced in one move once the new file is complete, so that a failure
         // leaves the older backup as it was.
@@ -514,10 +485,10 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
             DeleteFileW(staged.c_str());
             throw EFCreateError(names.Backup, WindowsErrorText(error));
         }
-        Step("backed up");
+        detail::SaveStep("backed up");
         if (!unchanged(true)) {
             DeleteFileW(staged.c_str());
-            throw EFCreateError(path, ChangedWhileSaving);
+            throw EFCreateError(path, detail::ChangedWhileSaving);
         }
     }
     if (!MoveFileExW(staged.c_str(), names.WPath.c_str(),
@@ -526,7 +497,7 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
         DeleteFileW(staged.c_str());
         throw EFCreateError(path, WindowsErrorText(error));
     }
-    Step("replaced");
+    detail::SaveStep("replaced");
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {

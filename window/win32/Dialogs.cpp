@@ -17,18 +17,19 @@ bool SystemBoxesReadable() {
         metrics.cbSize = sizeof metrics;
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
         HFONT message = CreateFontIndirectW(&metrics.lfMessageFont);
-        HFONT dialog = CreateFontW(-Scale(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg");
-        const bool both = FontCovers(message, FontSample) && FontCovers(dialog, FontSample);
+        const bool covers = FontCovers(message, FontSample);
         DeleteObject(message);
-        DeleteObject(dialog);
-        return both;
+        return covers && FaceCovers(L"MS Shell Dlg"); // the face of the boxes' template
     }();
     return readable;
 }
 
 namespace {
+
+// The system box's icon style for the box's icon; its sound too.
+UINT IconStyle(BoxIcon icon) {
+    return icon == BoxIcon::Stop ? MB_ICONSTOP : icon == BoxIcon::Question ? MB_ICONQUESTION : 0;
+}
 
 // A button's caption as the system's boxes have it, in the system's language.
 std::wstring ButtonText(int id) {
@@ -158,9 +159,7 @@ class OwnBox {
         const int w = frame.right - frame.left, h = frame.bottom - frame.top;
         SetWindowPos(window, nullptr, (around.left + around.right - w) / 2,
                      (around.top + around.bottom - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-        MessageBeep(Box.Icon == BoxIcon::Stop       ? MB_ICONHAND
-                    : Box.Icon == BoxIcon::Question ? MB_ICONQUESTION
-                                                    : MB_OK);
+        MessageBeep(IconStyle(Box.Icon));
     }
 
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -209,9 +208,6 @@ struct TaskModal {
 BoxAnswer ShowBox(HWND owner, const ShownBox& box) {
     int answer = 0;
     if (SystemBoxesReadable()) {
-        const UINT icon = box.Icon == BoxIcon::Stop       ? MB_ICONSTOP
-                          : box.Icon == BoxIcon::Question ? MB_ICONQUESTION
-                                                          : 0;
         const UINT buttons = box.Buttons.size() != 2  ? MB_OK
                              : box.DefaultButton == 1 ? MB_YESNO | MB_DEFBUTTON2
                                                       : MB_YESNO | MB_DEFBUTTON1;
@@ -219,7 +215,7 @@ BoxAnswer ShowBox(HWND owner, const ShownBox& box) {
         // answered.
         const UINT modality = owner == nullptr ? MB_TASKMODAL : 0;
         answer = MessageBoxW(owner, Wide(box.Text).c_str(), Wide(box.Title).c_str(),
-                             icon | buttons | modality);
+                             IconStyle(box.Icon) | buttons | modality);
     } else if (owner == nullptr) {
         TaskModal held;
         answer = OwnBox(box).Run(nullptr);

@@ -78,6 +78,10 @@ bool FontCovers(HFONT font, const wchar_t* text) {
            std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
 }
 
+bool FaceCovers(const wchar_t* face) {
+    return Covers({face, DEFAULT_CHARSET});
+}
+
 HFONT WindowFont() {
     // "MS Sans Serif" where its face has the captions' Chinese (or the system links a face
     // that has), else a face that has both them and the Latin letters.

@@ -11,6 +11,8 @@ namespace window::win32 {
 inline constexpr const wchar_t* FontSample = L"a\u8F7D\u5F2F"; // a载弯
 // True when the font has a glyph of its own for every character of text.
 bool FontCovers(HFONT font, const wchar_t* text);
+// True when the system's font for the face has a glyph of its own for each of FontSample.
+bool FaceCovers(const wchar_t* face);
 
 // The window's font, "MS Sans Serif" at 11 pixels, and 宋体 at the size of its kind, scaled to
 // the screen; each in another face where the system's has no Chinese (or no Latin letters), so
