@@ -4,6 +4,8 @@
 #   ./build.sh test                               build and run every test: Linux (normal and
 #                                                 sanitizer builds), then Windows under wine
 #   ./build.sh windows                            cross-compile build-windows/Project1.exe and its zip
+#   ./build.sh linux                              build build-linux/Project1-linux-x86_64.tar.xz, the
+#                                                 download that runs on any current distribution
 #   ./build.sh wine [--reset-demo]                the Windows exe on the demo game, under wine, with
 #                                                 Chinese shown, on this session's display
 #   ./build.sh deps                               install what building and testing need (Debian 12)
@@ -22,6 +24,11 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang clang-f
 windows_packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 locales
                   xvfb xauth fonts-noto-cjk fonts-droid-fallback fonts-wqy-microhei
                   fonts-dejavu-core)
+
+# The Linux download: the libraries it carries, its input-method plugins and its font, and the
+# tools that lay it out; its test runs it in a minimal Debian made with mmdebstrap.
+linux_packages=(patchelf binutils xz-utils fcitx5-frontend-qt6 fonts-wqy-microhei)
+linux_test_packages=(mmdebstrap libxtst-dev xvfb xauth)
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -79,7 +86,8 @@ need_display() { # command, the variables any of which gives it a display
 
 case "${1:-}" in
 deps)
-    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
+        "${linux_packages[@]}" "${linux_test_packages[@]}"
     ;;
 run)
     install_missing "${run_packages[@]}"
@@ -137,6 +145,16 @@ windows)
     build_windows
     step "Built build-windows/Project1.exe and build-windows/Project1-windows.zip"
     ;;
+linux)
+    install_missing "${run_packages[@]}" "${linux_packages[@]}"
+    step "Configuring build-linux"
+    cmake -S . -B build-linux -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON -DEDITOR_LINUX_BUNDLE=ON \
+        -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF >/dev/null
+    step "Building the editor for the Linux download"
+    cmake --build build-linux --target Project1 -j"$(nproc)"
+    step "Laying out and packing the download"
+    scripts/linux-bundle.sh build-linux
+    ;;
 wine)
     install_missing "${windows_packages[@]}"
     need_display wine DISPLAY
@@ -144,7 +162,7 @@ wine)
     exec scripts/wine-demo.sh "${2:-}"
     ;;
 *)
-    echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | windows | wine [--reset-demo] | deps" >&2
+    echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | windows | linux | wine [--reset-demo] | deps" >&2
     exit 2
     ;;
 esac

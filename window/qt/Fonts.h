@@ -11,4 +11,9 @@ namespace window::qt {
 QFont WindowFont();
 QFont FontOf(layout::FontKind font);
 
+// Where no installed font has Simplified Chinese, adds the fonts in the "fonts" folder of Qt's
+// data path (the Linux download's own folder; elsewhere, none) for the application. Returns how
+// many it added.
+int AddOwnFontsWhereNoneHasChinese();
+
 } // namespace window::qt

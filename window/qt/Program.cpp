@@ -1,6 +1,7 @@
 #include "window/Program.h"
 #include "catalogue/Locations.h"
 #include "window/qt/Application.h"
+#include "window/qt/Fonts.h"
 #include "window/qt/Unit1.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int window::RunProgram(int argc, char** argv) {
     application.setApplicationName(qt::DefaultTitle());
     application.setApplicationDisplayName(QString("")); // the title bar reads "Form1" alone
     application.setWindowIcon(MainIcon());
+    qt::AddOwnFontsWhereNoneHasChinese();
     TForm1 form(catalogue::ExecutableFolder());
     Form1 = &form;
     form.show();

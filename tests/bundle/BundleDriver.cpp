@@ -1,0 +1,296 @@
+// Drives the editor of the Linux download on an X display from outside its system, as a player
+// would with the mouse, and checks what it drew and wrote.
+//   bundle_driver look OUT
+//       waits for the loaded window and writes the item list's pixels to OUT;
+//   bundle_driver edit SAVE ORIGINAL LOOK-WITHOUT-FONT
+//       waits for the loaded window, fails where its item list looks as it did without the
+//       editor's font (the Chinese drawn as boxes), then selects a slot, an item and a modifier,
+//       modifies, saves, and fails unless SAVE holds exactly the edit of ORIGINAL and SAVE.bak
+//       holds ORIGINAL; then dismisses the confirmation.
+#include "savefile/SaveImage.h"
+#include "savefile/SlotCodec.h"
+#include "window/FormLayout.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// X names its mouse buttons Button1 to Button5 as macros; the form's buttons have those names.
+#undef Button1
+#undef Button2
+#undef Button3
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace layout = window::layout;
+
+// The edit: list rows as clicked, each from the top of its list.
+constexpr int SlotRow = 2; // slot 3
+constexpr int ItemRow = 7;
+constexpr int ModifierRow = 3;
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        Fail("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        Fail("cannot write " + path);
+}
+
+template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+class Display {
+  public:
+    Display() : X(XOpenDisplay(nullptr)) {
+        if (X == nullptr)
+            Fail("cannot open the display");
+        int event, error, major, minor;
+        if (!XTestQueryExtension(X, &event, &error, &major, &minor))
+            Fail("the display has no XTEST");
+    }
+    ~Display() { XCloseDisplay(X); }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // The shown top-level windows of that name, or of any other name when `other`.
+    std::vector<Window> TopLevels(const std::string& name, bool other = false) {
+        std::vector<Window> found;
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(X, DefaultRootWindow(X), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(X, children[i], &attributes) ||
+                attributes.map_state != IsViewable || attributes.override_redirect)
+                continue;
+            char* title = nullptr;
+            const bool named = XFetchName(X, children[i], &title) && title != nullptr;
+            const bool same = named && name == title;
+            if (title != nullptr)
+                XFree(title);
+            if (named && same != other)
+                found.push_back(children[i]);
+        }
+        if (children != nullptr)
+            XFree(children);
+        return found;
+    }
+
+    // The window's pixels in a rectangle of its client area, as 0xRRGGBB.
+    std::vector<uint32_t> Grab(Window window, int left, int top, int width, int height) {
+        XImage* image = XGetImage(X, window, left, top, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            Fail("cannot read the window's pixels");
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    void Click(Window window, int x, int y) {
+        int rootX, rootY;
+        Window child;
+        XTranslateCoordinates(X, window, DefaultRootWindow(X), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(X, DefaultScreen(X), rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(X, 1, True, CurrentTime);
+        XTestFakeButtonEvent(X, 1, False, CurrentTime);
+        XSync(X, False);
+        std::this_thread::sleep_for(300ms);
+    }
+
+    void PressEnterIn(Window window) {
+        XSetInputFocus(X, window, RevertToParent, CurrentTime);
+        const KeyCode key = XKeysymToKeycode(X, XK_Return);
+        XTestFakeKeyEvent(X, key, True, CurrentTime);
+        XTestFakeKeyEvent(X, key, False, CurrentTime);
+        XSync(X, False);
+    }
+
+  private:
+    ::Display* X;
+};
+
+// The whole form as a picture, for a failure's report.
+void WritePicture(Display& display, Window form, const std::string& path) {
+    const int width = layout::ClientWidth, height = layout::ClientHeight;
+    std::vector<uint8_t> bytes;
+    const std::string header =
+        "P6 " + std::to_string(width) + " " + std::to_string(height) + " 255\n";
+    bytes.assign(header.begin(), header.end());
+    for (uint32_t pixel : display.Grab(form, 0, 0, width, height))
+        for (int shift : {16, 8, 0})
+            bytes.push_back(static_cast<uint8_t>(pixel >> shift));
+    WriteFile(path, bytes);
+}
+
+const layout::ControlSpec& ItemList() {
+    return layout::Spec(layout::ControlId::ListBox1);
+}
+
+std::vector<uint32_t> GrabItemList(Display& display, Window form) {
+    const layout::ControlSpec& list = ItemList();
+    return display.Grab(form, list.Left, list.Top, list.Width, list.Height);
+}
+
+// The form, once its load has shown the lists and painted them: the item list is no longer one
+// colour, and two looks at it half a second apart agree.
+Window LoadedForm(Display& display) {
+    std::optional<Window> form;
+    if (!WaitFor(
+            [&] {
+                const std::vector<Window> found = display.TopLevels(layout::WindowCaption);
+                if (!found.empty())
+                    form = found.front();
+                return form.has_value();
+            },
+            60s))
+        Fail("no window named Form1 appeared");
+    std::vector<uint32_t> last;
+    const bool painted = WaitFor(
+        [&] {
+            std::vector<uint32_t> now = GrabItemList(display, *form);
+            bool plain = true;
+            for (uint32_t pixel : now)
+                plain = plain && pixel == now.front();
+            const bool settled = !plain && now == last;
+            last = std::move(now);
+            if (!settled)
+                std::this_thread::sleep_for(450ms);
+            return settled;
+        },
+        60s);
+    if (!painted) {
+        WritePicture(display, *form, "not-painted.ppm");
+        Fail("the item list was not shown and painted; the window is in not-painted.ppm");
+    }
+    return *form;
+}
+
+std::vector<uint8_t> PixelBytes(const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> bytes(pixels.size() * sizeof(uint32_t));
+    std::memcpy(bytes.data(), pixels.data(), bytes.size());
+    return bytes;
+}
+
+// The original with the one edit made through the editor's own encoding.
+std::vector<uint8_t> EditedImage(const std::string& original) {
+    platform::TMemoryStream image;
+    const int32_t anchor = savefile::FindInventoryAnchor(original, image);
+    savefile::InventoryBlock block;
+    savefile::ReadInventoryBlock(image, anchor, block);
+    savefile::SlotTexts items, modifiers;
+    savefile::DecodeInventoryBlock(block, items, modifiers);
+    items[SlotRow + 1] = std::to_string(ItemRow);
+    modifiers[SlotRow + 1] = std::to_string(ModifierRow);
+    savefile::EncodeInventoryBlock(items, modifiers, block);
+    savefile::WriteInventoryBlock(image, anchor, block);
+    return image.Buffer();
+}
+
+void ClickRow(Display& display, Window form, layout::ControlId id, int row) {
+    const layout::ControlSpec& list = layout::Spec(id);
+    display.Click(form, list.Left + 20,
+                  list.Top + 2 + row * layout::EntryHeight + layout::EntryHeight / 2);
+}
+
+void ClickButton(Display& display, Window form, layout::ControlId id) {
+    const layout::ControlSpec& button = layout::Spec(id);
+    display.Click(form, button.Left + button.Width / 2, button.Top + button.Height / 2);
+}
+
+int Look(const std::string& out) {
+    Display display;
+    WriteFile(out, PixelBytes(GrabItemList(display, LoadedForm(display))));
+    return 0;
+}
+
+int Edit(const std::string& save, const std::string& original, const std::string& lookWithout) {
+    Display display;
+    const Window form = LoadedForm(display);
+    const std::vector<uint8_t> drawn = PixelBytes(GrabItemList(display, form));
+    if (drawn == ReadFile(lookWithout))
+        Fail("the item list looks as it does without the editor's font: its Chinese is not drawn");
+    std::printf("the item list differs from its look without the editor's font\n");
+
+    using layout::ControlId;
+    ClickRow(display, form, ControlId::ListBox2, SlotRow);
+    ClickRow(display, form, ControlId::ListBox1, ItemRow);
+    ClickRow(display, form, ControlId::ListBox3, ModifierRow);
+    ClickButton(display, form, ControlId::Button2);
+    const std::vector<uint8_t> before = ReadFile(original);
+    ClickButton(display, form, ControlId::Button3);
+    std::vector<Window> boxes;
+    if (!WaitFor([&] { return !(boxes = display.TopLevels(layout::WindowCaption, true)).empty(); },
+                 30s))
+        Fail("no confirmation appeared after Save");
+
+    const std::vector<uint8_t> expected = EditedImage(original);
+    if (expected == before)
+        Fail("the edit changes nothing; choose other rows");
+    if (ReadFile(save) != expected)
+        Fail(save + " is not the original with slot " + std::to_string(SlotRow + 1) +
+             " set to item " + std::to_string(ItemRow) + " and modifier " +
+             std::to_string(ModifierRow));
+    if (ReadFile(save + ".bak") != before)
+        Fail(save + ".bak is not the original");
+    std::printf(
+        "saved byte for byte: slot %d holds item %d and modifier %d; the .bak is the original\n",
+        SlotRow + 1, ItemRow, ModifierRow);
+    display.PressEnterIn(boxes.front());
+    if (!WaitFor([&] { return display.TopLevels(layout::WindowCaption, true).empty(); }, 10s))
+        Fail("Enter did not close the confirmation");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        if (args.size() == 2 && args[0] == "look")
+            return Look(args[1]);
+        if (args.size() == 4 && args[0] == "edit")
+            return Edit(args[1], args[2], args[3]);
+        std::fputs("usage: bundle_driver look OUT | edit SAVE ORIGINAL LOOK-WITHOUT-FONT\n",
+                   stderr);
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bundle_driver: %s\n", error.what());
+        return 1;
+    }
+}
