@@ -2,7 +2,8 @@
 # One entry point for a newcomer and for CI:
 #   ./build.sh run [--reset-demo | GAME-FOLDER]   build, lay out the demo game folder, start the editor
 #   ./build.sh test                               build and run every test: Linux (normal and
-#                                                 sanitizer builds), then Windows under wine
+#                                                 sanitizer builds), Windows under wine, then
+#                                                 the Linux download in a minimal Debian 12
 #   ./build.sh windows                            cross-compile build-windows/Project1.exe and its zip
 #   ./build.sh linux                              build build-linux/Project1-linux-x86_64.tar.xz, the
 #                                                 download that runs on any current distribution
@@ -17,7 +18,8 @@ here=$(pwd)
 run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
               fonts-noto-cjk)
 # The tests, benchmarks and format check, with a display for the window tests.
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang clang-format)
+# libxtst-dev: the Linux download's test clicks through XTEST.
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang clang-format libxtst-dev)
 # The Windows build and its tests under wine (wine takes code page 936 from a generated
 # zh_CN.UTF-8 locale, hence locales).
 # The window tests fix the host's fonts to sets of these.
@@ -26,9 +28,10 @@ windows_packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 l
                   fonts-dejavu-core)
 
 # The Linux download: the libraries it carries, its input-method plugins and its font, and the
-# tools that lay it out; its test runs it in a minimal Debian made with mmdebstrap.
+# tools that lay it out; its test runs it in a minimal Debian made with mmdebstrap (uidmap: in a
+# user namespace, for a normal user).
 linux_packages=(patchelf binutils xz-utils fcitx5-frontend-qt6 fonts-wqy-microhei)
-linux_test_packages=(mmdebstrap libxtst-dev xvfb xauth)
+linux_test_packages=(mmdebstrap uidmap)
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -60,6 +63,17 @@ configure() { # folder, extra cmake options...
     shift
     step "Configuring $dir"
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_WERROR=ON "$@" >/dev/null
+}
+
+build_linux() { # [folder]
+    local dir=${1:-build-linux}
+    step "Configuring $dir"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON -DEDITOR_LINUX_BUNDLE=ON \
+        -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF >/dev/null
+    step "Building the editor for the Linux download"
+    cmake --build "$dir" --target Project1 -j"$(nproc)"
+    step "Laying out and packing the download"
+    scripts/linux-bundle.sh "$dir"
 }
 
 build_windows() { # extra cmake options...
@@ -120,6 +134,7 @@ test)
     # Every stage's packages before anything is built, so that none is missed minutes in.
     needed=("${run_packages[@]}" "${test_packages[@]}")
     [ "${EDITOR_SKIP_WINDOWS:-0}" = 1 ] || needed+=("${windows_packages[@]}")
+    [ "${EDITOR_SKIP_LINUX_DOWNLOAD:-0}" = 1 ] || needed+=("${linux_packages[@]}" "${linux_test_packages[@]}")
     install_missing "${needed[@]}"
     configure build -DEDITOR_TESTS=ON -DEDITOR_BENCH=ON -DEDITOR_FUZZ=ON
     step "Building"
@@ -139,6 +154,11 @@ test)
         step "Testing the Windows build under wine"
         scripts/wine-tests.sh
     fi
+    if [ "${EDITOR_SKIP_LINUX_DOWNLOAD:-0}" != 1 ]; then
+        build_linux
+        step "Testing the Linux download in a minimal Debian 12"
+        scripts/linux-bundle-test.sh build/tests/bundle/bundle_driver
+    fi
     ;;
 windows)
     install_missing "${windows_packages[@]}"
@@ -147,13 +167,7 @@ windows)
     ;;
 linux)
     install_missing "${run_packages[@]}" "${linux_packages[@]}"
-    step "Configuring build-linux"
-    cmake -S . -B build-linux -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON -DEDITOR_LINUX_BUNDLE=ON \
-        -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF >/dev/null
-    step "Building the editor for the Linux download"
-    cmake --build build-linux --target Project1 -j"$(nproc)"
-    step "Laying out and packing the download"
-    scripts/linux-bundle.sh build-linux
+    build_linux "${2:-}" # a second folder: the check that the same source gives the same bytes
     ;;
 wine)
     install_missing "${windows_packages[@]}"

@@ -25,7 +25,7 @@ fi
 if [ ! -f "$cache" ]; then
     echo "Making a minimal Debian 12 in $cache (once)"
     # As a normal user mmdebstrap works in a user namespace of its own.
-    if ! mmdebstrap --quiet --variant=minbase --include="$packages" bookworm "$cache.tmp"; then
+    if ! mmdebstrap --quiet --format=tar --variant=minbase --include="$packages" bookworm "$cache.tmp"; then
         rm -f "$cache.tmp"
         if [ "$(id -u)" -ne 0 ]; then
             echo "SKIPPED: mmdebstrap could not make a root as this user (it needs user namespaces and an entry in /etc/subuid)"
