@@ -157,7 +157,7 @@ test)
     if [ "${EDITOR_SKIP_LINUX_DOWNLOAD:-0}" != 1 ]; then
         build_linux
         step "Testing the Linux download in a minimal Debian 12"
-        scripts/linux-bundle-test.sh build/tests/bundle/bundle_driver
+        scripts/linux-bundle-test.sh build
     fi
     ;;
 windows)

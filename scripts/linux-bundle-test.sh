@@ -4,22 +4,20 @@
 # nothing. The download is unpacked into a game folder there, every library it needs is looked
 # up by the system's loader, and the editor is started on an X display of our own on a real save:
 # once without its font (the look of boxes) and once as shipped, where its Chinese must look
-# different, and an edit made with the mouse must save byte for byte with its .bak.
-#   scripts/linux-bundle-test.sh DRIVER     (after ./build.sh linux; DRIVER: tests/bundle's)
+# different, and an edit made with the mouse must save byte for byte with its .bak. Without the
+# real game data beside the project, the demo game stands in for it.
+#   scripts/linux-bundle-test.sh BUILD      (after ./build.sh linux; BUILD: a build with the tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-driver=$(readlink -f "$1")
+tests_build=$(readlink -f "$1")
+driver=$tests_build/tests/bundle/bundle_driver
 build=$(pwd)/build-linux
 name=Project1-linux-x86_64
-gamedata=$(pwd)/../shared/gamedata
+gamedata=${EDITOR_GAMEDATA_DIR:-$(pwd)/../shared/gamedata}
 packages=libgl1,libopengl0,libegl1,libx11-6,libx11-xcb1,libxcb1,libfontconfig1,libfreetype6,libharfbuzz0b,libglib2.0-0,libdbus-1-3,zlib1g,fonts-dejavu-core
 cache=$build/minimal-root-$(echo "bookworm $packages" | sha256sum | cut -c1-12).tar
 root=$build/minimal-root
 
-if [ ! -f "$gamedata/Savegames/Base/sg00.sav" ]; then
-    echo "SKIPPED: the Linux download's test needs the real game data in $gamedata"
-    exit 0
-fi
 (cd "$build" && sha256sum --quiet -c "$name.tar.xz.sha256")
 
 if [ ! -f "$cache" ]; then
@@ -53,10 +51,18 @@ mkdir -p "$root"
 tar -xf "$cache" -C "$root" --no-same-owner --exclude='./dev/*'
 # A game folder as a player has it, with the download unpacked into it.
 game=$root/game
-mkdir -p "$game/Data" "$game/Modules" "$game/Savegames/Base"
-cp -r "$gamedata/Data/." "$game/Data/"
-cp -r "$gamedata/Modules/Base" "$game/Modules/"
-cp "$gamedata/Savegames/Base/sg00.sav" "$game/Savegames/Base/"
+if [ -f "$gamedata/Savegames/Base/sg00.sav" ]; then
+    module=Base
+    mkdir -p "$game/Data" "$game/Modules" "$game/Savegames/$module"
+    cp -r "$gamedata/Data/." "$game/Data/"
+    cp -r "$gamedata/Modules/$module" "$game/Modules/"
+    cp "$gamedata/Savegames/$module/sg00.sav" "$game/Savegames/$module/"
+else
+    echo "No real game data in $gamedata: the demo game instead"
+    module=Demo
+    "$tests_build/demo/make_demo_game" "$game" >/dev/null
+fi
+save=Savegames/$module/sg00.sav
 tar -xf "$build/$name.tar.xz" -C "$work"
 cp -a "$work/$name/." "$game/"
 
@@ -86,7 +92,7 @@ read -r -t 30 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$number
 
 start_editor() { # log
-    in_root /game/Project1 /game/Savegames/Base/sg00.sav >"$1" 2>&1 &
+    in_root /game/Project1 "/game/$save" >"$1" 2>&1 &
     editor_pid=$!
 }
 stop_editor() {
@@ -102,7 +108,7 @@ show_log() { # log, what failed
     exit 1
 }
 
-cp "$game/Savegames/Base/sg00.sav" "$work/original.sav"
+cp "$game/$save" "$work/original.sav"
 echo "The editor without its font"
 mv "$game/Project1-runtime/fonts" "$game/Project1-runtime/fonts.hidden"
 start_editor "$work/without-font.log"
@@ -112,7 +118,7 @@ mv "$game/Project1-runtime/fonts.hidden" "$game/Project1-runtime/fonts"
 
 echo "The editor as downloaded"
 start_editor "$work/editor.log"
-"$driver" edit "$game/Savegames/Base/sg00.sav" "$work/original.sav" "$work/without-font.pixels" ||
+"$driver" edit "$game/$save" "$work/original.sav" "$work/without-font.pixels" ||
     show_log "$work/editor.log" "The downloaded editor failed"
 stop_editor
 echo "The Linux download passed in a minimal Debian 12"

@@ -75,6 +75,9 @@ class Display {
     Display() : X(XOpenDisplay(nullptr)) {
         if (X == nullptr)
             Fail("cannot open the display");
+        // A window may go between a look and a request about it; Xlib's own handler would end
+        // the program there.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         int event, error, major, minor;
         if (!XTestQueryExtension(X, &event, &error, &major, &minor))
             Fail("the display has no XTEST");
@@ -271,8 +274,15 @@ int Edit(const std::string& save, const std::string& original, const std::string
     std::printf(
         "saved byte for byte: slot %d holds item %d and modifier %d; the .bak is the original\n",
         SlotRow + 1, ItemRow, ModifierRow);
-    display.PressEnterIn(boxes.front());
-    if (!WaitFor([&] { return display.TopLevels(layout::WindowCaption, true).empty(); }, 10s))
+    // A key that comes before the toolkit has made the new box its active window is dropped:
+    // press again until the box goes.
+    bool closed = false;
+    for (int tries = 0; tries < 5 && !closed; ++tries) {
+        display.PressEnterIn(boxes.front());
+        closed =
+            WaitFor([&] { return display.TopLevels(layout::WindowCaption, true).empty(); }, 2s);
+    }
+    if (!closed)
         Fail("Enter did not close the confirmation");
     return 0;
 }
