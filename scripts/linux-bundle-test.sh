@@ -108,7 +108,7 @@ show_log() { # log, what failed
     exit 1
 }
 
-cp "$game/$save" "$work/original.sav"
+cp "$game/$save" "$work/before-edit.sav"
 echo "The editor without its font"
 mv "$game/Project1-runtime/fonts" "$game/Project1-runtime/fonts.hidden"
 start_editor "$work/without-font.log"
@@ -118,7 +118,7 @@ mv "$game/Project1-runtime/fonts.hidden" "$game/Project1-runtime/fonts"
 
 echo "The editor as downloaded"
 start_editor "$work/editor.log"
-"$driver" edit "$game/$save" "$work/original.sav" "$work/without-font.pixels" ||
+"$driver" edit "$game/$save" "$work/before-edit.sav" "$work/without-font.pixels" ||
     show_log "$work/editor.log" "The downloaded editor failed"
 stop_editor
 echo "The Linux download passed in a minimal Debian 12"

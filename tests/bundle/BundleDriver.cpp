@@ -2,11 +2,12 @@
 // would with the mouse, and checks what it drew and wrote.
 //   bundle_driver look OUT
 //       waits for the loaded window and writes the item list's pixels to OUT;
-//   bundle_driver edit SAVE ORIGINAL LOOK-WITHOUT-FONT
+//   bundle_driver edit SAVE COPY-BEFORE LOOK-WITHOUT-FONT
 //       waits for the loaded window, fails where its item list looks as it did without the
 //       editor's font (the Chinese drawn as boxes), then selects a slot, an item and a modifier,
-//       modifies, saves, and fails unless SAVE holds exactly the edit of ORIGINAL and SAVE.bak
-//       holds ORIGINAL; then dismisses the confirmation.
+//       modifies, saves, and fails unless SAVE holds the bytes Save must write for that edit of
+//       COPY-BEFORE (a copy of SAVE made before the editor started) and SAVE.bak holds
+//       COPY-BEFORE's bytes; then dismisses the confirmation.
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 #include "window/FormLayout.h"
@@ -210,10 +211,12 @@ std::vector<uint8_t> PixelBytes(const std::vector<uint32_t>& pixels) {
     return bytes;
 }
 
-// The original with the one edit made through the editor's own encoding.
-std::vector<uint8_t> EditedImage(const std::string& original) {
+// The bytes Save must write for the save whose copy before the edit is at `before`: its inventory
+// block decoded (bytes 2 to 6 of every slot zeroed), the edited slot given the clicked item and
+// modifier, encoded back; every byte outside the block as it was.
+std::vector<uint8_t> EditedImage(const std::string& before) {
     platform::TMemoryStream image;
-    const int32_t anchor = savefile::FindInventoryAnchor(original, image);
+    const int32_t anchor = savefile::FindInventoryAnchor(before, image);
     savefile::InventoryBlock block;
     savefile::ReadInventoryBlock(image, anchor, block);
     savefile::SlotTexts items, modifiers;
@@ -242,7 +245,7 @@ int Look(const std::string& out) {
     return 0;
 }
 
-int Edit(const std::string& save, const std::string& original, const std::string& lookWithout) {
+int Edit(const std::string& save, const std::string& copyBefore, const std::string& lookWithout) {
     Display display;
     const Window form = LoadedForm(display);
     const std::vector<uint8_t> drawn = PixelBytes(GrabItemList(display, form));
@@ -255,24 +258,25 @@ int Edit(const std::string& save, const std::string& original, const std::string
     ClickRow(display, form, ControlId::ListBox1, ItemRow);
     ClickRow(display, form, ControlId::ListBox3, ModifierRow);
     ClickButton(display, form, ControlId::Button2);
-    const std::vector<uint8_t> before = ReadFile(original);
+    const std::vector<uint8_t> before = ReadFile(copyBefore);
     ClickButton(display, form, ControlId::Button3);
     std::vector<Window> boxes;
     if (!WaitFor([&] { return !(boxes = display.TopLevels(layout::WindowCaption, true)).empty(); },
                  30s))
         Fail("no confirmation appeared after Save");
 
-    const std::vector<uint8_t> expected = EditedImage(original);
+    const std::vector<uint8_t> expected = EditedImage(copyBefore);
     if (expected == before)
         Fail("the edit changes nothing; choose other rows");
     if (ReadFile(save) != expected)
-        Fail(save + " is not the original with slot " + std::to_string(SlotRow + 1) +
-             " set to item " + std::to_string(ItemRow) + " and modifier " +
-             std::to_string(ModifierRow));
+        Fail(save + " is not the save as it was with only its inventory block rewritten: every " +
+             "slot's bytes 2 to 6 zeroed, slot " + std::to_string(SlotRow + 1) + " given item " +
+             std::to_string(ItemRow) + " and modifier " + std::to_string(ModifierRow));
     if (ReadFile(save + ".bak") != before)
-        Fail(save + ".bak is not the original");
+        Fail(save + ".bak differs from the save as it was before Save");
     std::printf(
-        "saved byte for byte: slot %d holds item %d and modifier %d; the .bak is the original\n",
+        "saved byte for byte: only the inventory block rewritten, slot %d holding item %d and "
+        "modifier %d; the .bak holds the save as it was before Save\n",
         SlotRow + 1, ItemRow, ModifierRow);
     // A key that comes before the toolkit has made the new box its active window is dropped:
     // press again until the box goes.
@@ -296,7 +300,7 @@ int main(int argc, char** argv) {
             return Look(args[1]);
         if (args.size() == 4 && args[0] == "edit")
             return Edit(args[1], args[2], args[3]);
-        std::fputs("usage: bundle_driver look OUT | edit SAVE ORIGINAL LOOK-WITHOUT-FONT\n",
+        std::fputs("usage: bundle_driver look OUT | edit SAVE COPY-BEFORE LOOK-WITHOUT-FONT\n",
                    stderr);
         return 2;
     } catch (const std::exception& error) {
