@@ -35,11 +35,11 @@ if [ ! -f "$cache" ]; then
 fi
 
 work=$(mktemp -d)
-xvfb_pid=
+. scripts/xvfb.sh
 editor_pid=
 finish() {
     [ -z "$editor_pid" ] || kill -KILL "$editor_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_stop
     wait 2>/dev/null || true
     [ ! -d "$root" ] || { chmod -R u+w "$root" && rm -rf "$root"; }
     rm -rf "$work"
@@ -84,12 +84,8 @@ if [ -n "$missing" ]; then
 fi
 echo "  none"
 
-fifo=$work/xvfb
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 30 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$number
+# -noreset: the server would reset as the first editor leaves, and refuse the next one meanwhile.
+xvfb_start -noreset
 
 start_editor() { # log
     in_root /game/Project1 "/game/$save" >"$1" 2>&1 &

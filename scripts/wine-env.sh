@@ -9,7 +9,7 @@ export WINEPREFIX="$wine_root/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers on first start
 export LOCPATH="$wine_root/locale"
-xvfb_pid=
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # The Windows language and code page come from the locale (zh_CN: code page 936), which a prefix
 # takes at its first start.
@@ -26,19 +26,7 @@ wine_start() { # [--display | --keep-display | --user-display]
     # The shell itself cannot take a locale from LOCPATH and would warn of it; wine can.
     { export LANG=$wine_locale.UTF-8 LC_ALL=$wine_locale.UTF-8; } 2>/dev/null
     case "${1:-}" in
-    --display)
-        # Xvfb picks a free display itself and writes its number once it accepts clients, so
-        # that no display in use, or a socket left behind, is taken for ours.
-        local fifo number
-        fifo=$(mktemp -u "${TMPDIR:-/tmp}/wine-xvfb.XXXXXX")
-        mkfifo "$fifo"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-        xvfb_pid=$!
-        read -r -t 30 number <"$fifo" || true
-        rm -f "$fifo"
-        [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
-        export DISPLAY=:$number
-        ;;
+    --display) xvfb_start || return 1 ;;
     --keep-display | --user-display) ;;
     *) unset DISPLAY ;;
     esac
@@ -55,9 +43,5 @@ wine_start() { # [--display | --keep-display | --user-display]
 
 wine_stop() {
     wineserver -k 2>/dev/null || true
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=
-    fi
+    xvfb_stop
 }

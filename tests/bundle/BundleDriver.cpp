@@ -8,6 +8,7 @@
 //       modifies, saves, and fails unless SAVE holds the bytes Save must write for that edit of
 //       COPY-BEFORE (a copy of SAVE made before the editor started) and SAVE.bak holds
 //       COPY-BEFORE's bytes; then dismisses the confirmation.
+#include "platform/Files.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 #include "window/FormLayout.h"
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,13 +44,6 @@ constexpr int ModifierRow = 3;
 
 [[noreturn]] void Fail(const std::string& message) {
     throw std::runtime_error(message);
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -249,7 +242,7 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
     Display display;
     const Window form = LoadedForm(display);
     const std::vector<uint8_t> drawn = PixelBytes(GrabItemList(display, form));
-    if (drawn == ReadFile(lookWithout))
+    if (drawn == platform::ReadWholeFile(lookWithout))
         Fail("the item list looks as it does without the editor's font: its Chinese is not drawn");
     std::printf("the item list differs from its look without the editor's font\n");
 
@@ -258,7 +251,7 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
     ClickRow(display, form, ControlId::ListBox1, ItemRow);
     ClickRow(display, form, ControlId::ListBox3, ModifierRow);
     ClickButton(display, form, ControlId::Button2);
-    const std::vector<uint8_t> before = ReadFile(copyBefore);
+    const std::vector<uint8_t> before = platform::ReadWholeFile(copyBefore);
     ClickButton(display, form, ControlId::Button3);
     std::vector<Window> boxes;
     if (!WaitFor([&] { return !(boxes = display.TopLevels(layout::WindowCaption, true)).empty(); },
@@ -268,11 +261,11 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
     const std::vector<uint8_t> expected = EditedImage(copyBefore);
     if (expected == before)
         Fail("the edit changes nothing; choose other rows");
-    if (ReadFile(save) != expected)
+    if (platform::ReadWholeFile(save) != expected)
         Fail(save + " is not the save as it was with only its inventory block rewritten: every " +
              "slot's bytes 2 to 6 zeroed, slot " + std::to_string(SlotRow + 1) + " given item " +
              std::to_string(ItemRow) + " and modifier " + std::to_string(ModifierRow));
-    if (ReadFile(save + ".bak") != before)
+    if (platform::ReadWholeFile(save + ".bak") != before)
         Fail(save + ".bak differs from the save as it was before Save");
     std::printf(
         "saved byte for byte: only the inventory block rewritten, slot %d holding item %d and "
