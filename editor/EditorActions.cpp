@@ -70,7 +70,9 @@ void EditorActions::Run(KeyCommand command) {
     case KeyCommand::EmptySlot:
         return Run(&EditorActions::EmptySlot);
     case KeyCommand::Modify:
-        if (Editable) // as the button, which is off before a load and after Save
+        // As the button, which is off before a load and after Save; with no slot selected the
+        // key has nothing to modify, and says nothing.
+        if (Editable && Window.SelectedPosition(ListId::Slots) >= 0)
             Run(&EditorActions::Modify);
         return;
     }
@@ -109,6 +111,7 @@ void EditorActions::LoadFile(const std::string& fileName) {
         savefile::FindInventoryAnchor(State.SavePath, State.SaveImage, &State.LoadedFile);
     Window.SetLoadingLabelVisible(true);
     savefile::ReadInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
+    State.LoadedBlock = State.InventoryBlock;
     savefile::DecodeInventoryBlock(State.InventoryBlock, State.SlotItemTexts,
                                    State.SlotModifierTexts);
     State.LoadedItemTexts = State.SlotItemTexts;
@@ -139,15 +142,29 @@ void EditorActions::LoadFile(const std::string& fileName) {
     Window.SetLoadingLabelVisible(false);
     Window.SelectFirst(ListId::Items);
     Window.SelectFirst(ListId::Modifiers);
+    // Nothing selected there, so that Down picks slot 1 and Enter changes nothing.
+    Window.FocusList(ListId::Slots);
 }
 
 void EditorActions::SelectSlot() {
     const int position = Window.SelectedPosition(ListId::Slots);
     Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(position));
-    const int item = StrToInt(State.SlotItemTexts[position + 1]);
-    Window.SetBoxText(BoxId::Item, Window.List(ListId::Items).Get(item));
-    const int modifier = StrToInt(State.SlotModifierTexts[position + 1]);
-    Window.SetBoxText(BoxId::Modifier, Window.List(ListId::Modifiers).Get(modifier));
+    const SlotNumbers numbers = NumbersOf(position + 1);
+    // Before the boxes, which fail for a number beyond its list.
+    FollowSlot(numbers);
+    Window.SetBoxText(BoxId::Item, Window.List(ListId::Items).Get(StrToInt(numbers.Item)));
+    Window.SetBoxText(BoxId::Modifier,
+                      Window.List(ListId::Modifiers).Get(StrToInt(numbers.Modifier)));
+}
+
+void EditorActions::FollowSlot(const SlotNumbers& numbers) {
+    // A number this load's catalogue has no entry for selects nothing, so that Modify keeps it.
+    const auto follow = [this](ListId list, const std::string& number, int stored) {
+        const int position = StrToInt(number);
+        Window.SelectPosition(list, position < stored ? position : -1);
+    };
+    follow(ListId::Items, numbers.Item, Stored.Items);
+    follow(ListId::Modifiers, numbers.Modifier, Stored.Modifiers);
 }
 
 void EditorActions::Modify() {
@@ -205,16 +222,29 @@ void EditorActions::Save() {
                                           : ReplacedByLinkQuestion(link)))
             return;
     }
-    Window.SetButtonEnabled(ButtonId::Modify, false);
-    Window.SetButtonEnabled(ButtonId::Save, false);
-    Editable = false;
-    Done.clear(); // the edits now belong to the file, or to a save that failed
+    const auto editable = [this](bool on) {
+        Window.SetButtonEnabled(ButtonId::Modify, on);
+        Window.SetButtonEnabled(ButtonId::Save, on);
+        Editable = on;
+    };
+    editable(false);
+    try {
+        // From the bytes as loaded each time, so that a second try writes the same.
+        State.InventoryBlock = State.LoadedBlock;
+        savefile::EncodeChangedSlots(State.LoadedItemTexts, State.LoadedModifierTexts,
+                                     State.SlotItemTexts, State.SlotModifierTexts,
+                                     State.InventoryBlock);
+        savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
+        // The file as decided on above: one that changes during the write is left as it is.
+        savefile::SaveImageToFile(State.SaveImage, session, &now);
+    } catch (...) {
+        // The save on disk is still the old one: the edits, their marks and their history stay,
+        // and Save can be pressed again once the cause is gone.
+        editable(true);
+        throw;
+    }
+    Done.clear(); // the edits now belong to the file
     Undone.clear();
-    savefile::EncodeInventoryBlock(State.SlotItemTexts, State.SlotModifierTexts,
-                                   State.InventoryBlock);
-    savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
-    // The file as decided on above: one that changes during the write is left as it is.
-    savefile::SaveImageToFile(State.SaveImage, session, &now);
     savefile::ReleaseSaveImage(State.SaveImage);
     Window.ShowMessage(SavedMessage);
 }
@@ -258,6 +288,7 @@ void EditorActions::EditSelected(const std::optional<SlotNumbers>& numbers) {
     if (!numbers || position < 0 || !Editable)
         return;
     Change(position + 1, *numbers);
+    FollowSlot(*numbers);
     Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(position));
     Window.SetBoxText(BoxId::Item, EntryOrNumber(ListId::Items, numbers->Item));
     Window.SetBoxText(BoxId::Modifier, EntryOrNumber(ListId::Modifiers, numbers->Modifier));

@@ -86,6 +86,8 @@ class EditorActions {
     void Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to,
               SlotNumbers SlotEdit::*numbers);
     SlotNumbers NumbersOf(int slot) const;
+    // Selects the numbers' entries in the item and modifier lists, scrolled into view.
+    void FollowSlot(const SlotNumbers& numbers);
     // Gives the slot these numbers; a change is one step of the history and marks the slot.
     void Change(int slot, const SlotNumbers& after);
     // The slot, by an edit of a key: gets the numbers and shows them in the three boxes.

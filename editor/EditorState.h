@@ -15,6 +15,9 @@ struct EditorState {
     int32_t AnchorOffset = 0;
     platform::FileIdentity LoadedFile;         // the file the image was read from, as it was then
     savefile::InventoryBlock InventoryBlock{}; // the working copy
+    // The block as the file held it, before the decode normalised it: Save writes back what the
+    // player did not change (amounts, hit points) from here.
+    savefile::InventoryBlock LoadedBlock{};
     savefile::SlotTexts SlotItemTexts;
     savefile::SlotTexts SlotModifierTexts;
     // As the load read them: a slot whose texts differ from these is changed.

@@ -28,6 +28,8 @@ class EditorWindow {
     virtual void SelectFirst(ListId list) = 0;           // nothing on an empty list
     // By the program, scrolled into view: the list's click event does not run.
     virtual void SelectPosition(ListId list, int position) = 0;
+    // Puts the keyboard focus in the list; its selection stays as it is.
+    virtual void FocusList(ListId list) = 0;
     // A slot that Save will change is drawn apart in the slot list, with a tip (catalogue text)
     // of what it held at the load.
     virtual void MarkSlot(int position, const std::string& tip) = 0;

@@ -44,4 +44,12 @@ void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts
 void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
                           InventoryBlock& block);
 
+// Writes into `block`, which holds the slots as the file held them, only the numbers that differ
+// from those the load read: another item as EncodeInventoryBlock writes it, bytes 0 to 6 (the old
+// item's amount or hit points do not belong to the new one), another modifier into byte 7. What
+// the player did not change keeps the game's own bytes.
+void EncodeChangedSlots(const SlotTexts& loadedItemTexts, const SlotTexts& loadedModifierTexts,
+                        const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
+                        InventoryBlock& block);
+
 } // namespace savefile

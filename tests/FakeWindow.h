@@ -35,6 +35,7 @@ class FakeWindow : public editor::EditorWindow {
     std::vector<std::string> Clipboard; // each text put on it
     std::deque<bool> QuestionAnswers;   // No once they run out
     std::map<int, std::string> Marks;   // slot list position: tip
+    std::optional<editor::ListId> Focused;
     int Yields = 0;
     int Closes = 0;
     std::function<void()> DuringYield;
@@ -56,6 +57,7 @@ class FakeWindow : public editor::EditorWindow {
         FakeList& entries = Lists.at(list);
         entries.Selected = position >= 0 && position < entries.Count() ? position : -1;
     }
+    void FocusList(editor::ListId list) override { Focused = list; }
     void MarkSlot(int position, const std::string& tip) override { Marks[position] = tip; }
     void UnmarkSlot(int position) override { Marks.erase(position); }
     void SetBoxText(editor::BoxId box, const std::string& text) override { Boxes[box] = text; }

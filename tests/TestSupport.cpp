@@ -11,6 +11,8 @@
 #include <windows.h>
 #else
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -169,6 +171,37 @@ int OwnProgram::Wait() {
 OwnProgram::~OwnProgram() {
     Wait();
 }
+
+#if defined(_WIN32)
+SaveBlocked::SaveBlocked(const std::string& save) : Save(save) {
+    const std::wstring path = NativePath(Save).wstring();
+    Kept[0] = GetFileAttributesW(path.c_str());
+    SetFileAttributesW(path.c_str(), static_cast<DWORD>(Kept[0]) | FILE_ATTRIBUTE_READONLY);
+}
+
+SaveBlocked::~SaveBlocked() {
+    SetFileAttributesW(NativePath(Save).wstring().c_str(), static_cast<DWORD>(Kept[0]));
+}
+#else
+SaveBlocked::SaveBlocked(const std::string& save) : Save(save) {
+    // Past the limit a write fails with EFBIG, once the signal that would end the process is
+    // ignored.
+    Kept[0] = reinterpret_cast<uintptr_t>(::signal(SIGXFSZ, SIG_IGN));
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    Kept[1] = limit.rlim_cur;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, fs::file_size(NativePath(save)) / 2);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+SaveBlocked::~SaveBlocked() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(Kept[1]);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, reinterpret_cast<void (*)(int)>(static_cast<uintptr_t>(Kept[0])));
+}
+#endif
 
 std::string GameData(const std::string& relative) {
     return Utf8(NativePath(GameDataFolder()) / NativePath(relative));

@@ -70,6 +70,21 @@ std::string RunInChild(const std::function<std::string()>& body, bool asNobody,
 inline constexpr unsigned NobodyId = 65534;
 #endif
 
+// While it lives, a save of the file fails as a user meets it: on POSIX systems, as on a full
+// disk (a file size limit below the save's, which stops root too); on Windows, as with a save
+// the system will not let anyone replace (the read-only attribute). Both leave the file as is.
+class SaveBlocked {
+  public:
+    explicit SaveBlocked(const std::string& save);
+    ~SaveBlocked();
+    SaveBlocked(const SaveBlocked&) = delete;
+    SaveBlocked& operator=(const SaveBlocked&) = delete;
+
+  private:
+    std::string Save;
+    uint64_t Kept[2] = {}; // what it changed, as it was
+};
+
 // Why a case is not run on Windows, where what it needs does not exist.
 inline constexpr const char* PosixOnly = "POSIX only: ";
 

@@ -6,8 +6,10 @@
 #include "editor/Messages.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "savefile/SaveImage.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace editor;
@@ -84,13 +86,14 @@ TEST_F(editor_actions, load_select_modify_save) {
     EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.ListOf(ListId::Items).Get(1));
     EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.ListOf(ListId::Modifiers).Get(0));
     EXPECT_EQ(Lines({"", "", ""}), Boxes()) << "a load never sets the boxes";
+    EXPECT_EQ(ListId::Slots, Window.Focused);
 
     SelectSlot(2); // item 2, modifier 6
     EXPECT_EQ(
         (Lines{"2", Window.ListOf(ListId::Items).Get(2), Window.ListOf(ListId::Modifiers).Get(6)}),
         Boxes());
-    EXPECT_EQ(0, Window.ListOf(ListId::Items).Selected)
-        << "selecting a slot moves no list selection";
+    EXPECT_EQ(2, Window.ListOf(ListId::Items).Selected) << "the lists follow the slot";
+    EXPECT_EQ(6, Window.ListOf(ListId::Modifiers).Selected);
 
     SelectSlot(7);
     Window.ListOf(ListId::Items).Selected = 12;
@@ -229,12 +232,157 @@ TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     SelectSlot(3);
     EXPECT_EQ(Lines{"List index out of bounds (500)"}, Window.Errors);
     EXPECT_EQ((Lines{"3", "i", "m"}), Boxes());
+    EXPECT_EQ(-1, Window.ListOf(ListId::Items).Selected) << "no entry for it: nothing selected";
+    EXPECT_EQ(8, Window.ListOf(ListId::Modifiers).Selected);
+    Window.ListOf(ListId::Modifiers).Selected = 2;
+    Actions.Run(&EditorActions::Modify);
+    EXPECT_EQ("500", State.SlotItemTexts[3]) << "Modify keeps a number it has no entry for";
+    EXPECT_EQ("2", State.SlotModifierTexts[3]);
+    Window.Boxes = {{BoxId::Slot, "s"}, {BoxId::Item, "i"}, {BoxId::Modifier, "m"}};
 
     State.SlotItemTexts[3] = "1";
     State.SlotModifierTexts[3] = "77";
     SelectSlot(3);
     EXPECT_EQ("List index out of bounds (77)", Window.Errors.back());
     EXPECT_EQ((Lines{"3", Window.ListOf(ListId::Items).Get(1), "m"}), Boxes());
+}
+
+TEST_F(editor_actions, the_lists_follow_the_slot_so_modify_keeps_what_was_not_picked) {
+    LoadFile(Save);
+    FakeList &items = Window.ListOf(ListId::Items), &modifiers = Window.ListOf(ListId::Modifiers);
+    // Enter with no slot selected, as after a load: nothing, and no error.
+    Actions.Run(KeyCommand::Modify);
+    EXPECT_EQ(Lines{}, Window.Errors);
+
+    SelectSlot(3); // item 3, modifier 8
+    EXPECT_EQ(3, items.Selected);
+    EXPECT_EQ(8, modifiers.Selected);
+    Actions.Run(KeyCommand::Modify); // Enter, nothing new picked
+    Actions.Run(&EditorActions::Modify);
+    EXPECT_EQ("3", State.SlotItemTexts[3]);
+    EXPECT_EQ("8", State.SlotModifierTexts[3]);
+    EXPECT_TRUE(Window.Marks.empty()) << "nothing changed";
+
+    modifiers.Selected = 2; // only a modifier picked
+    Actions.Run(&EditorActions::Modify);
+    EXPECT_EQ("3", State.SlotItemTexts[3]) << "the item is kept";
+    EXPECT_EQ("2", State.SlotModifierTexts[3]);
+
+    // Undo, redo and paste select the slot, and the lists follow it.
+    SelectSlot(7); // item 7, modifier 3
+    Actions.Run(KeyCommand::CopySlot);
+    SelectSlot(1);
+    Actions.Run(KeyCommand::PasteSlot);
+    EXPECT_EQ(7, items.Selected);
+    EXPECT_EQ(3, modifiers.Selected);
+    Actions.Run(KeyCommand::Undo);
+    EXPECT_EQ(0, Window.ListOf(ListId::Slots).Selected);
+    EXPECT_EQ(1, items.Selected);
+    EXPECT_EQ(4, modifiers.Selected);
+    Actions.Run(KeyCommand::Undo);
+    EXPECT_EQ(2, Window.ListOf(ListId::Slots).Selected);
+    EXPECT_EQ(3, items.Selected);
+    EXPECT_EQ(8, modifiers.Selected);
+    Actions.Run(KeyCommand::Redo);
+    EXPECT_EQ(2, modifiers.Selected);
+    Actions.Run(KeyCommand::EmptySlot);
+    EXPECT_EQ(0, items.Selected);
+    EXPECT_EQ(0, modifiers.Selected);
+    EXPECT_EQ(Lines{}, Window.Errors);
+}
+
+TEST_F(editor_actions, a_failed_save_keeps_the_edits_and_saves_again) {
+    LoadFile(Save);
+    SelectSlot(7);
+    Window.ListOf(ListId::Items).Selected = 12;
+    Actions.Run(&EditorActions::Modify);
+    SelectSlot(2);
+    Window.ListOf(ListId::Modifiers).Selected = 1;
+    Actions.Run(&EditorActions::Modify);
+    const auto before = ReadBytes(Save);
+    {
+        const testing_support::SaveBlocked blocked(Save);
+        Actions.Run(&EditorActions::Save);
+    }
+    ASSERT_EQ(1u, Window.Errors.size());
+    EXPECT_EQ(Lines{}, Window.Messages);
+    ExpectState(false, true, false, true, true);
+    EXPECT_EQ(before, ReadBytes(Save));
+    EXPECT_EQ(2u, Window.Marks.size()) << "the marks stay";
+    Actions.Run(KeyCommand::Undo); // and the history: slot 2 as loaded again
+    EXPECT_EQ("6", State.SlotModifierTexts[2]);
+    EXPECT_EQ(1u, Window.Marks.size());
+
+    Actions.Run(&EditorActions::Save); // the cause gone
+    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
+    EXPECT_EQ(Lines{}, Window.Questions);
+    ExpectState(false, true, false, false, false);
+    auto slots = demo::DemoSlots();
+    slots[6] = {12, 3};
+    EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
+    EXPECT_EQ(before, ReadBytes(Save + ".bak"));
+}
+
+TEST(real_saves_through_the_editor, save_changes_only_what_the_player_changed) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
+    for (const char* name : {"sg00.sav", "sg01.sav", "sg02.sav", "sg03.sav"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string save = dir / (std::string("Savegames/Base/") + name);
+        fs::create_directories(testing_support::NativePath(dir / "Savegames/Base"));
+        const auto original =
+            ReadBytes(testing_support::GameData(std::string("Savegames/Base/") + name));
+        WriteBytes(save, original);
+        // A run of the editor on the save: loads it, does what it is told, saves.
+        const auto edit = [&](const std::function<void(EditorActions&, FakeWindow&)>& steps) {
+            EditorState state;
+            FakeWindow window;
+            EditorActions actions(
+                state, window,
+                testing_support::Utf8(
+                    testing_support::NativePath(testing_support::GameDataFolder()) / ""));
+            actions.FormCreate();
+            window.FileAnswers.push_back(save);
+            actions.Run(&EditorActions::Load);
+            steps(actions, window);
+            actions.Run(&EditorActions::Save);
+            EXPECT_EQ(Lines{}, window.Errors);
+            EXPECT_EQ(Lines{SavedMessage}, window.Messages);
+        };
+        edit([](EditorActions&, FakeWindow&) {});
+        EXPECT_EQ(original, ReadBytes(save)) << "a save without an edit changes no byte";
+
+        // The first slot with an amount or hit points gets another modifier; another slot gets
+        // another item, which is undone.
+        platform::TMemoryStream image;
+        const int32_t anchor = savefile::FindInventoryAnchor(save, image);
+        const size_t block = static_cast<size_t>(anchor - savefile::AnchorLead);
+        int kept = 0;
+        for (int k = 1; k <= savefile::SlotCount && kept == 0; ++k) {
+            const size_t at = block + static_cast<size_t>(k - 1) * savefile::SlotSize;
+            if ((original[at + 4] | original[at + 5]) != 0 && original[at] != 0xFF)
+                kept = k;
+        }
+        ASSERT_GT(kept, 0);
+        const int modifier =
+            (original[block + static_cast<size_t>(kept - 1) * savefile::SlotSize + 7] + 1) % 43;
+        edit([&](EditorActions& actions, FakeWindow& window) {
+            window.ListOf(ListId::Slots).Selected = kept % savefile::SlotCount; // the next slot
+            actions.Run(&EditorActions::SelectSlot);
+            window.ListOf(ListId::Items).Selected = 5;
+            actions.Run(&EditorActions::Modify);
+            actions.Run(&EditorActions::Undo);
+            window.ListOf(ListId::Slots).Selected = kept - 1;
+            actions.Run(&EditorActions::SelectSlot);
+            window.ListOf(ListId::Modifiers).Selected = modifier;
+            actions.Run(&EditorActions::Modify);
+        });
+        auto expected = original;
+        expected[block + static_cast<size_t>(kept - 1) * savefile::SlotSize + 7] =
+            static_cast<uint8_t>(modifier);
+        EXPECT_EQ(expected, ReadBytes(save)) << "slot " << kept << "'s byte 7 alone changed";
+    }
 }
 
 TEST_F(editor_actions, modify_for_each_combination_of_selections) {
@@ -374,9 +522,9 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
         GTEST_SKIP() << report;
 #endif
     EXPECT_EQ("Cannot create file \"" + Save + "\". " +
-                  platform::SystemErrorText(platform::SystemError::AccessDenied) + "\n0000",
+                  platform::SystemErrorText(platform::SystemError::AccessDenied) + "\n0011",
               report)
-        << "the error, no confirmation, and every button disabled";
+        << "the error, no confirmation, and Modify and Save still on";
     EXPECT_EQ(before, ReadBytes(Save));
     EXPECT_EQ(std::vector<std::string>{"sg00.sav"},
               testing_support::FilesIn(testing_support::NativePath(Game / "Savegames/Demo")));

@@ -67,6 +67,81 @@ TEST(slot_codec, decode_and_encode_each_slot_pattern) {
     }
 }
 
+TEST(slot_codec, a_save_writes_back_what_the_player_did_not_change) {
+    // Each slot as loaded, then as written after each thing the player may do to it: nothing,
+    // modifier 9 alone, item 300 (with the modifier as loaded), emptied (item 0, modifier 0).
+    // Bytes 4 and 5 of a real save hold an amount or hit points.
+    struct Row {
+        const char *load, *modifierOnly, *otherItem, *emptied;
+    } rows[] = {
+        {"79 00 00 00 1F 00 00 00", "79 00 00 00 1F 00 00 09", "2C 01 00 00 00 00 00 00",
+         "FF FF FF FF 00 00 00 00"}, // food with 31 servings
+        {"90 00 00 00 7D 00 00 20", "90 00 00 00 7D 00 00 09", "2C 01 00 00 00 00 00 20",
+         "FF FF FF FF 00 00 00 00"}, // a horse with 125 hit points
+        {"FF FF FF FF 1C 01 00 05", "FF FF FF FF 1C 01 00 09", "2C 01 00 00 00 00 00 05",
+         "FF FF FF FF 1C 01 00 00"}, // empty, with the game's leftovers: the item stays 0
+        {"FF FF 12 34 56 78 9A 05", "FF FF 12 34 56 78 9A 09", "2C 01 00 00 00 00 00 05",
+         "FF FF 12 34 56 78 9A 00"},
+        {"00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 09", "2C 01 00 00 00 00 00 00",
+         "00 00 00 00 00 00 00 00"}, // item 0, modifier 0 already: emptying changes nothing
+        {"05 FF 00 00 00 00 00 07", "05 FF 00 00 00 00 00 09", "2C 01 00 00 00 00 00 07",
+         "FF FF FF FF 00 00 00 00"},
+        {"34 12 AA BB CC DD EE C8", "34 12 AA BB CC DD EE 09", "2C 01 00 00 00 00 00 C8",
+         "FF FF FF FF 00 00 00 00"},
+        {"FF FE 01 02 03 04 05 FF", "FF FE 01 02 03 04 05 09", "2C 01 00 00 00 00 00 FF",
+         "FF FF FF FF 00 00 00 00"},
+    };
+    InventoryBlock loaded{};
+    for (size_t slot = 0; slot < SlotCount; ++slot) {
+        auto bytes = Hex(rows[slot % std::size(rows)].load);
+        std::copy(bytes.begin(), bytes.end(),
+                  loaded.begin() + static_cast<std::ptrdiff_t>(slot * SlotSize));
+    }
+    InventoryBlock working = loaded;
+    SlotTexts loadedItems, loadedModifiers;
+    DecodeInventoryBlock(working, loadedItems, loadedModifiers);
+
+    using Edit = void (*)(std::string & item, std::string & modifier);
+    const struct {
+        const char* name;
+        Edit edit;
+        const char* Row::*written;
+    } edits[] = {
+        {"nothing", [](std::string&, std::string&) {}, &Row::load},
+        {"modifier only", [](std::string&, std::string& m) { m = "9"; }, &Row::modifierOnly},
+        {"another item", [](std::string& i, std::string&) { i = "300"; }, &Row::otherItem},
+        {"emptied",
+         [](std::string& i, std::string& m) {
+             i = "0";
+             m = "0";
+         },
+         &Row::emptied},
+    };
+    for (const auto& e : edits) {
+        SlotTexts items = loadedItems, modifiers = loadedModifiers;
+        for (int k = 1; k <= SlotCount; ++k)
+            e.edit(items[k], modifiers[k]);
+        InventoryBlock block = loaded;
+        EncodeChangedSlots(loadedItems, loadedModifiers, items, modifiers, block);
+        for (int k = 1; k <= SlotCount; ++k) {
+            const Row& row = rows[static_cast<size_t>(k - 1) % std::size(rows)];
+            const auto expected = Hex(row.*e.written);
+            EXPECT_TRUE(
+                std::equal(expected.begin(), expected.end(), block.begin() + (k - 1) * SlotSize))
+                << e.name << ": slot " << k << " loaded as " << row.load << ", expected "
+                << row.*e.written;
+        }
+        // What the window shows of a slot stays the decode's.
+        InventoryBlock again = block;
+        SlotTexts itemsAgain, modifiersAgain;
+        DecodeInventoryBlock(again, itemsAgain, modifiersAgain);
+        for (int k = 1; k <= SlotCount; ++k) {
+            EXPECT_EQ(items[k], itemsAgain[k]) << e.name << ": slot " << k;
+            EXPECT_EQ(modifiers[k], modifiersAgain[k]) << e.name << ": slot " << k;
+        }
+    }
+}
+
 TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
     struct Case {
         const char *item, *modifier, *written;

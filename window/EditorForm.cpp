@@ -171,6 +171,10 @@ void EditorForm::SelectPosition(ListId list, int position) {
     ListControl(ControlOf(list)).SelectPosition(position);
 }
 
+void EditorForm::FocusList(ListId list) {
+    Focus(ControlOf(list), false);
+}
+
 void EditorForm::MarkSlot(int position, const std::string& tip) {
     ListControl(ControlId::ListBox2).SetMark(position, tip);
 }

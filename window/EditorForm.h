@@ -53,6 +53,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     int SelectedPosition(editor::ListId list) const override;
     void SelectFirst(editor::ListId list) override;
     void SelectPosition(editor::ListId list, int position) override;
+    void FocusList(editor::ListId list) override;
     void MarkSlot(int position, const std::string& tip) override;
     void UnmarkSlot(int position) override;
     void SetBoxText(editor::BoxId box, const std::string& text) override;

@@ -204,19 +204,22 @@ std::vector<uint8_t> PixelBytes(const std::vector<uint32_t>& pixels) {
     return bytes;
 }
 
-// The bytes Save must write for the save whose copy before the edit is at `before`: its inventory
-// block decoded (bytes 2 to 6 of every slot zeroed), the edited slot given the clicked item and
-// modifier, encoded back; every byte outside the block as it was.
+// The bytes Save must write for the save whose copy before the edit is at `before`: the edited
+// slot given the clicked item and modifier as the codec writes them; every other byte, the rest
+// of the block included, as it was.
 std::vector<uint8_t> EditedImage(const std::string& before) {
     platform::TMemoryStream image;
     const int32_t anchor = savefile::FindInventoryAnchor(before, image);
     savefile::InventoryBlock block;
     savefile::ReadInventoryBlock(image, anchor, block);
+    const savefile::InventoryBlock loaded = block;
     savefile::SlotTexts items, modifiers;
     savefile::DecodeInventoryBlock(block, items, modifiers);
+    const savefile::SlotTexts loadedItems = items, loadedModifiers = modifiers;
     items[SlotRow + 1] = std::to_string(ItemRow);
     modifiers[SlotRow + 1] = std::to_string(ModifierRow);
-    savefile::EncodeInventoryBlock(items, modifiers, block);
+    block = loaded;
+    savefile::EncodeChangedSlots(loadedItems, loadedModifiers, items, modifiers, block);
     savefile::WriteInventoryBlock(image, anchor, block);
     return image.Buffer();
 }
