@@ -174,13 +174,17 @@ OwnProgram::~OwnProgram() {
 
 #if defined(_WIN32)
 SaveBlocked::SaveBlocked(const std::string& save) : Save(save) {
-    const std::wstring path = NativePath(Save).wstring();
-    Kept[0] = GetFileAttributesW(path.c_str());
-    SetFileAttributesW(path.c_str(), static_cast<DWORD>(Kept[0]) | FILE_ATTRIBUTE_READONLY);
+    // As the game holds its save: open for reading, others may read and write but not delete.
+    const HANDLE held =
+        CreateFileW(NativePath(Save).wstring().c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    Kept[0] = reinterpret_cast<uintptr_t>(held);
 }
 
 SaveBlocked::~SaveBlocked() {
-    SetFileAttributesW(NativePath(Save).wstring().c_str(), static_cast<DWORD>(Kept[0]));
+    const HANDLE held = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Kept[0]));
+    if (held != INVALID_HANDLE_VALUE)
+        CloseHandle(held);
 }
 #else
 SaveBlocked::SaveBlocked(const std::string& save) : Save(save) {

@@ -71,8 +71,8 @@ inline constexpr unsigned NobodyId = 65534;
 #endif
 
 // While it lives, a save of the file fails as a user meets it: on POSIX systems, as on a full
-// disk (a file size limit below the save's, which stops root too); on Windows, as with a save
-// the system will not let anyone replace (the read-only attribute). Both leave the file as is.
+// disk (a file size limit below the save's, which stops root too); on Windows, as while the game
+// holds the save open. Neither changes the file.
 class SaveBlocked {
   public:
     explicit SaveBlocked(const std::string& save);

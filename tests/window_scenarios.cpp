@@ -283,19 +283,24 @@ TEST_F(window_scenarios, a_real_save_shows_chinese_names_and_saves_an_edit_exact
     ASSERT_EQ(1u, Dialogs.Boxes.size());
     EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
 
-    // What the core makes of the same edit, computed apart from the window.
+    // Slot 1 alone changed, to the scimitar's number in bytes 0 and 1 (its old amount gone) and
+    // modifier 2; every other slot keeps the game's bytes, amounts and hit points included.
     platform::TMemoryStream image;
     const int32_t anchor = savefile::FindInventoryAnchor(save + ".bak", image);
-    savefile::InventoryBlock block{};
-    savefile::SlotTexts itemTexts, modifierTexts;
-    savefile::ReadInventoryBlock(image, anchor, block);
-    savefile::DecodeInventoryBlock(block, itemTexts, modifierTexts);
-    itemTexts[1] = std::to_string(scimitar);
-    modifierTexts[1] = "2";
-    savefile::EncodeInventoryBlock(itemTexts, modifierTexts, block);
-    savefile::WriteInventoryBlock(image, anchor, block);
-    const uint8_t* bytes = image.Data();
-    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + image.Size()), ReadBytes(save));
+    const auto slot1 = static_cast<std::ptrdiff_t>(anchor - savefile::AnchorLead);
+    ASSERT_NE(scimitar,
+              original[static_cast<size_t>(slot1)] | original[static_cast<size_t>(slot1) + 1] << 8);
+    auto expected = original;
+    const uint8_t written[] = {static_cast<uint8_t>(scimitar & 0xFF),
+                               static_cast<uint8_t>(scimitar >> 8),
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               2};
+    std::copy(std::begin(written), std::end(written), expected.begin() + slot1);
+    EXPECT_EQ(expected, ReadBytes(save));
     EXPECT_EQ(original, ReadBytes(save + ".bak"));
 }
 
@@ -366,11 +371,11 @@ TEST_F(window_scenarios, undo_and_redo_by_key_with_changed_slots_marked) {
     EXPECT_EQ(2, Window->Selected(ControlId::ListBox2));
     EXPECT_EQ("", Window->TipOver(ControlId::ListBox2, 2));
     Window->Press(ControlId::Edit1, Key::Y, Held::Control);
-    EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 5), Shown(ControlId::ListBox3, 0)}),
+    EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 5), Shown(ControlId::ListBox3, 8)}),
               BoxTexts());
     Window->Press(ControlId::ListBox2, Key::Z, Held::ControlShift);
     EXPECT_EQ(6, Window->Selected(ControlId::ListBox2));
-    EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 9), Shown(ControlId::ListBox3, 0)}),
+    EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 9), Shown(ControlId::ListBox3, 3)}),
               BoxTexts());
     EXPECT_NE("", Window->TipOver(ControlId::ListBox2, 6));
 
@@ -378,8 +383,8 @@ TEST_F(window_scenarios, undo_and_redo_by_key_with_changed_slots_marked) {
     ASSERT_EQ(1u, Dialogs.Boxes.size());
     EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
     auto slots = demo::DemoSlots();
-    slots[2] = {5, 0};
-    slots[6] = {9, 0};
+    slots[2] = {5, 8}; // each modifier as loaded: only the items were picked
+    slots[6] = {9, 3};
     EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
 }
 
@@ -407,18 +412,19 @@ TEST_F(window_scenarios, copy_paste_empty_and_modify_by_the_keyboard_alone) {
     Window->Press(slots, Key::Delete);
     EXPECT_EQ((Texts{"11", Shown(items, 0), Shown(modifiers, 0)}), BoxTexts());
 
-    // Enter in each list modifies the selected slot, 12, as the button does.
+    // Enter in each list modifies the selected slot, 12 (item 11, modifier 0), as the button
+    // does; each list starts from the slot's entry.
     Window->Press(slots, Key::Down);
     Window->Press(slots, Key::Tab, Held::Shift); // the item list, first in the tab chain
     ASSERT_EQ(items, Window->Focused());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 2; ++i)
         Window->Press(items, Key::Down);
     Window->Press(items, Key::Return);
-    EXPECT_EQ((Texts{"12", Shown(items, 5), Shown(modifiers, 0)}), BoxTexts());
+    EXPECT_EQ((Texts{"12", Shown(items, 13), Shown(modifiers, 0)}), BoxTexts());
     Window->Focus(modifiers);
     Window->Press(modifiers, Key::Down);
     Window->Press(modifiers, Key::Return);
-    EXPECT_EQ((Texts{"12", Shown(items, 5), Shown(modifiers, 1)}), BoxTexts());
+    EXPECT_EQ((Texts{"12", Shown(items, 13), Shown(modifiers, 1)}), BoxTexts());
     Window->Focus(slots);
     Window->Press(slots, Key::Return); // the same numbers again: no step of its own
     for (int position = 7; position <= 11; ++position)
@@ -442,7 +448,7 @@ TEST_F(window_scenarios, copy_paste_empty_and_modify_by_the_keyboard_alone) {
     contents.resize(savefile::SlotCount, {0, 0});
     contents[7] = contents[8] = contents[9] = {7, 3};
     contents[10] = {0, 0};
-    contents[11] = {5, 1};
+    contents[11] = {13, 1};
     EXPECT_EQ(demo::MakeDemoSave(contents), ReadBytes(Save));
 }
 
@@ -493,6 +499,68 @@ TEST_F(window_scenarios, the_save_the_program_was_started_with_loads_once_shown)
     EXPECT_EQ(96, Window->Entries(ControlId::ListBox2).Count());
     EXPECT_FALSE(Window->Enabled(ControlId::Button1));
     EXPECT_EQ(2u, Dialogs.Boxes.size());
+}
+
+TEST_F(window_scenarios, the_lists_follow_the_slot_and_modify_keeps_what_was_not_picked) {
+    const ControlId slots = ControlId::ListBox2, items = ControlId::ListBox1,
+                    modifiers = ControlId::ListBox3;
+    Load(Save);
+    // The focus is in the slot list, with nothing selected: Enter does nothing there, and Down
+    // selects slot 1 (item 1, modifier 4).
+    EXPECT_EQ(slots, Window->Focused());
+    EXPECT_EQ(-1, Window->Selected(slots));
+    Window->Press(slots, Key::Return);
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+    EXPECT_EQ((Texts{"", "", ""}), BoxTexts());
+    Window->Press(slots, Key::Down);
+    EXPECT_EQ(0, Window->Selected(slots));
+    EXPECT_EQ(1, Window->Selected(items));
+    EXPECT_EQ(4, Window->Selected(modifiers));
+    Window->Press(slots, Key::Return); // nothing new picked
+    EXPECT_EQ("", Window->TipOver(slots, 0)) << "Enter left the slot as it was";
+
+    // A click, type-ahead and undo select the slot's entries in both lists.
+    Window->ClickEntry(slots, 2); // slot 3: item 3, modifier 8
+    EXPECT_EQ(3, Window->Selected(items));
+    EXPECT_EQ(8, Window->Selected(modifiers));
+    Window->ClickEntry(modifiers, 2); // only a modifier picked
+    Window->Click(ControlId::Button2);
+    EXPECT_EQ((Texts{"3", Shown(items, 3), Shown(modifiers, 2)}), BoxTexts()) << "the item kept";
+    Window->Type(slots, "14"); // slot 14: item 15, the last entry
+    EXPECT_EQ(13, Window->Selected(slots));
+    EXPECT_EQ(15, Window->Selected(items));
+    EXPECT_EQ(1, Window->Selected(modifiers));
+    Window->Press(slots, Key::Z, Held::Control);
+    EXPECT_EQ(2, Window->Selected(slots));
+    EXPECT_EQ(3, Window->Selected(items));
+    EXPECT_EQ(8, Window->Selected(modifiers));
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+}
+
+TEST_F(window_scenarios, a_failed_save_keeps_the_edits_so_save_can_be_pressed_again) {
+    Load(Save);
+    Window->ClickEntry(ControlId::ListBox2, 2); // slot 3: item 3, modifier 8
+    Window->ClickEntry(ControlId::ListBox3, 2);
+    Window->Click(ControlId::Button2);
+    const auto before = ReadBytes(Save);
+    {
+        const testing_support::SaveBlocked blocked(Save);
+        Window->Click(ControlId::Button3);
+    }
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(BoxIcon::Stop, Dialogs.Boxes[0].Icon) << Dialogs.Boxes[0].Text;
+    EXPECT_EQ(before, ReadBytes(Save));
+    EXPECT_TRUE(Window->Enabled(ControlId::Button2));
+    EXPECT_TRUE(Window->Enabled(ControlId::Button3));
+    EXPECT_NE("", Window->TipOver(ControlId::ListBox2, 2)) << "the slot is still marked";
+
+    Window->Click(ControlId::Button3); // the cause gone
+    ASSERT_EQ(2u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[1].Text);
+    auto contents = demo::DemoSlots();
+    contents[2] = {3, 2};
+    EXPECT_EQ(demo::MakeDemoSave(contents), ReadBytes(Save)) << "the edit alone";
+    EXPECT_EQ(before, ReadBytes(Save + ".bak"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -139,17 +140,34 @@ void TListBox::mousePressEvent(QMouseEvent* event) {
         Clicked();
 }
 
-void TListBox::keyboardSearch(const QString& search) {
-    const int position = EntryList.TypeAhead(ToUtf8(search), TEntryList::Clock::now());
-    if (position < 0)
-        return; // no entry: the selection stays
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    // With nothing selected, as after a load, Down and Up select the first entry: the focus
+    // coming in made it current, and the view would move on from it.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        SelectedPosition() < 0 && EntryList.Count() > 0) {
+        SelectByUser(0);
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void TListBox::SelectByUser(int position) {
     const QModelIndex found = Model->index(position);
     if (found == currentIndex()) {
         selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);
         Clicked();
     } else {
-        setCurrentIndex(found);
+        setCurrentIndex(found); // the click follows from currentChanged
     }
+    scrollTo(found);
+}
+
+void TListBox::keyboardSearch(const QString& search) {
+    const int position = EntryList.TypeAhead(ToUtf8(search), TEntryList::Clock::now());
+    if (position < 0)
+        return; // no entry: the selection stays
+    SelectByUser(position);
 }
 
 void TListBox::updateGeometries() {

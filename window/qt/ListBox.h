@@ -24,10 +24,13 @@ class TListBox : public QListView, public TListControl {
   protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void updateGeometries() override;
 
   private:
+    // As the user's selection: the click event runs.
+    void SelectByUser(int position);
     void EntriesCleared() override;
     void EntriesAppended(int count) override;
     void EntryChanged(int index) override;
