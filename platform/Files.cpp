@@ -17,6 +17,57 @@ bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
     return now.Link == loaded.Link && detail::SameButFileNumber(now, loaded) && sameContent();
 }
 
+SaveSession::SaveSession(const std::string& path) : Steps(detail::HoldForSave(path)) {
+    detail::SaveStep("held");
+}
+
+SaveSession::~SaveSession() = default;
+
+void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
+    detail::SaveSteps& steps = *Steps;
+    const std::string& path = steps.Path;
+    // The save itself must be replaceable in the end: where it or its backup could not be,
+    // nothing is made.
+    const bool exists = steps.RefuseEarly();
+    if (steps.Locked)
+        steps.RemoveLeftovers();
+
+    steps.CreateStaged();
+    // Up to the replace every way out, the test hook's included, leaves no staged file.
+    struct Staged {
+        detail::SaveSteps* Steps;
+        ~Staged() {
+            if (Steps != nullptr)
+                Steps->DiscardStaged();
+        }
+    } staged{&steps};
+    if (!steps.WriteStaged(data, size))
+        throw EWriteError();
+    if (!steps.StagedReadsBackAs(data, size))
+        throw EFCreateError(path, "The new file does not read back as it was written.");
+    // Complete and named before the backup changes: a failure up to the replace leaves the old
+    // save and the older backup as they were.
+    steps.NameStaged();
+    detail::SaveStep("written");
+
+    const auto unchanged = [&](bool afterBackup) {
+        FileIdentity now;
+        const bool found = steps.IdentityNow(now);
+        return detail::StillAsDecided(found ? &now : nullptr, expected, afterBackup);
+    };
+    if (exists) {
+        if (!unchanged(false))
+            throw EFCreateError(path, detail::ChangedWhileSaving);
+        steps.Backup();
+        detail::SaveStep("backed up");
+        if (!unchanged(true))
+            throw EFCreateError(path, detail::ChangedWhileSaving);
+    }
+    steps.Replace();
+    staged.Steps = nullptr; // it is the save now
+    detail::SaveStep("replaced");
+}
+
 namespace detail {
 
 std::function<void(const char* step)>& SaveStepHook() {

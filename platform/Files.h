@@ -68,6 +68,10 @@ bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
 // as they were and no temporary file is left behind.
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size);
 
+namespace detail {
+class SaveSteps;
+}
+
 // One save of a file, from before its question to its end. Among editors one save at a time is
 // written in a folder: the folder is held while the session lives, and a second session waits
 // for it a moment, with yields, then refuses. Leftovers of killed saves are removed only while
@@ -87,8 +91,7 @@ class SaveSession {
     void Write(const uint8_t* data, size_t size, const FileIdentity* expected);
 
   private:
-    struct Held;
-    std::unique_ptr<Held> State;
+    std::unique_ptr<detail::SaveSteps> Steps;
 };
 
 namespace detail {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,47 @@ enum class Hold { Taken, Busy, Unavailable };
 // Tries take until the lock is Taken or Unavailable, waiting while it is Busy, with yields, for
 // SaveWaitMilliseconds; after that raises EFCreateError naming path. True when taken.
 bool HoldFolder(const std::string& path, const std::function<Hold()>& take);
+
+// What a save does on one system, step by step; SaveSession::Write puts the steps in their
+// order, once for every system. A step that fails raises the system's error, naming the file,
+// unless it says otherwise; the staged file, once made, is discarded by Write on every way out
+// but the replace.
+class SaveSteps {
+  public:
+    explicit SaveSteps(std::string path) : Path(std::move(path)) {}
+    virtual ~SaveSteps() = default;
+    SaveSteps(const SaveSteps&) = delete;
+    SaveSteps& operator=(const SaveSteps&) = delete;
+
+    const std::string Path; // the save's, as the caller named it
+    bool Locked = false;    // the folder is held: leftovers of killed saves may go
+
+    // Whether a file stands at the save's name; refuses one that could not be replaced in the end
+    // (read-only, another user's in a sticky folder, held by another program) before anything
+    // is made.
+    virtual bool RefuseEarly() = 0;
+    // Removes what killed saves left in the folder: regular files under a staging name alone.
+    virtual void RemoveLeftovers() = 0;
+    // Makes the new file in the folder, with the save's mode (and owner where the system allows).
+    virtual void CreateStaged() = 0;
+    // False when the data could not all be written and flushed.
+    virtual bool WriteStaged(const uint8_t* data, size_t size) = 0;
+    // Whether the new file reads back as data, through its own handle.
+    virtual bool StagedReadsBackAs(const uint8_t* data, size_t size) = 0;
+    // The complete new file under a staging name of its own, ready to be renamed.
+    virtual void NameStaged() = 0;
+    virtual void DiscardStaged() = 0; // never fails
+    // The file at the save's name now, links followed; false when none is there.
+    virtual bool IdentityNow(FileIdentity& now) = 0;
+    // The file at the save's name becomes the backup, replacing the older one in one step.
+    virtual void Backup() = 0;
+    // The new file takes the save's name in one step; on a failure the staged file is still to
+    // be discarded.
+    virtual void Replace() = 0;
+};
+
+// Opens the save's folder and holds it among editors (HoldFolder), for one session: per system.
+std::unique_ptr<SaveSteps> HoldForSave(const std::string& path);
 
 // Tells SaveStepHook the step a save has reached.
 void SaveStep(const char* name);

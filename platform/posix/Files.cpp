@@ -429,114 +429,101 @@ bool MayReplace(const struct stat& folder, const struct stat& file) {
     return !(folder.st_mode & S_ISVTX) || me == 0 || file.st_uid == me || folder.st_uid == me;
 }
 
-} // namespace
+// The steps of a save in its folder, relative to the folder, so that no name passes PATH_MAX.
+class PosixSaveSteps final : public detail::SaveSteps {
+  public:
+    PosixSaveSteps(const std::string& path, const std::string& target, int folder)
+        : SaveSteps(path), Folder(folder), Names(target, NameLimit(folder)) {}
 
-struct SaveSession::Held {
-    std::string Path, Target;
-    FileHandle Folder{-1};
-    bool Locked = false; // false where the file system has no locks: no leftovers are removed
+    bool RefuseEarly() override {
+        if (::fstat(Folder.Fd, &FolderInfo) != 0)
+            throw EFCreateError(Path, SystemErrorText(errno));
+        // The save itself must be writable: a read-only save is refused even in a writable
+        // folder.
+        Exists = ::fstatat(Folder.Fd, Names.Name.c_str(), &Old, 0) == 0;
+        if (!Exists)
+            return false;
+        if (!MayReplace(FolderInfo, Old))
+            throw EFCreateError(Path, OwnersOnly);
+        struct stat backup {};
+        if (::fstatat(Folder.Fd, Names.Backup.c_str(), &backup, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !MayReplace(FolderInfo, backup))
+            throw EFCreateError(InFolder(Names.Folder, Names.Backup), OwnersOnly);
+        FileHandle probe(
+            ::openat(Folder.Fd, Names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        if (probe.Fd < 0)
+            throw EFCreateError(Path, SystemErrorText(errno));
+        return true;
+    }
+    void RemoveLeftovers() override { platform::RemoveLeftovers(Folder.Fd, Names); }
+    void CreateStaged() override {
+        Staged =
+            CreateNewFile(Folder.Fd, Names.StagedPrefix, Exists ? (Old.st_mode & 07777) : 0644);
+        if (Staged.Fd < 0)
+            throw EFCreateError(Path, SystemErrorText(errno));
+        if (Exists)
+            KeepOwnership(Staged.Fd, Old);
+    }
+    bool WriteStaged(const uint8_t* data, size_t size) override {
+        return WriteAll(Staged.Fd, data, size) && ::fsync(Staged.Fd) == 0;
+    }
+    bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
+        return ReadsBackAs(Staged.Fd, data, size);
+    }
+    void NameStaged() override {
+        if (!NameNewFile(Staged, Folder.Fd, Names.StagedPrefix))
+            throw EFCreateError(Path, SystemErrorText(errno));
+    }
+    void DiscardStaged() override { Discard(Staged, Folder.Fd); }
+    bool IdentityNow(FileIdentity& now) override {
+        struct stat info {};
+        if (::fstatat(Folder.Fd, Names.Name.c_str(), &info, 0) != 0)
+            return false;
+        now = IdentityOf(info);
+        return true;
+    }
+    void Backup() override {
+        if (const int error = KeepBackup(Folder.Fd, Names, Old); error != 0)
+            throw EFCreateError(InFolder(Names.Folder, Names.Backup), SystemErrorText(error));
+    }
+    void Replace() override {
+        if (::renameat(Folder.Fd, Staged.Name.c_str(), Folder.Fd, Names.Name.c_str()) != 0)
+            throw EFCreateError(Path, SystemErrorText(errno));
+        Staged.Name.clear();
+        if (::close(Staged.Fd) != 0) {
+            // Already renamed and flushed: a late close error cannot undo the complete file.
+        }
+        Staged.Fd = -1;
+        ::fsync(Folder.Fd);
+    }
+
+  private:
+    FileHandle Folder;
+    const SaveNames Names;
+    struct stat FolderInfo {};
+    struct stat Old {};
+    bool Exists = false;
+    NewFile Staged;
 };
 
-SaveSession::SaveSession(const std::string& path) : State(std::make_unique<Held>()) {
-    State->Path = path;
-    State->Target = ResolveLinks(path);
-    State->Folder.Fd = OpenFolder(ParentFolder(State->Target));
-    if (State->Folder.Fd < 0)
+} // namespace
+
+std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) {
+    const std::string target = ResolveLinks(path);
+    const int folder = OpenFolder(ParentFolder(target));
+    if (folder < 0)
         throw EFCreateError(path, SystemErrorText(errno));
+    auto steps = std::make_unique<PosixSaveSteps>(path, target, folder);
     // The folder's lock goes with the descriptor: a killed editor's goes with its process.
-    State->Locked = detail::HoldFolder(path, [&] {
+    steps->Locked = HoldFolder(path, [folder] {
         for (;;) {
-            if (::flock(State->Folder.Fd, LOCK_EX | LOCK_NB) == 0)
-                return detail::Hold::Taken;
+            if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
+                return Hold::Taken;
             if (errno != EINTR)
-                return errno == EWOULDBLOCK ? detail::Hold::Busy : detail::Hold::Unavailable;
+                return errno == EWOULDBLOCK ? Hold::Busy : Hold::Unavailable;
         }
     });
-    detail::SaveStep("held");
-}
-
-SaveSession::~SaveSession() = default;
-
-void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
-    const std::string& path = State->Path;
-    const int folder = State->Folder.Fd;
-    const SaveNames names(State->Target, NameLimit(folder));
-    struct stat folderInfo {};
-    if (::fstat(folder, &folderInfo) != 0)
-        throw EFCreateError(path, SystemErrorText(errno));
-
-    // The save itself must be writable: a read-only save is refused even in a writable folder.
-    // Where the file or its backup could not be replaced in the end, nothing is made.
-    struct stat old {};
-    const bool exists = ::fstatat(folder, names.Name.c_str(), &old, 0) == 0;
-    if (exists) {
-        if (!MayReplace(folderInfo, old))
-            throw EFCreateError(path, OwnersOnly);
-        struct stat backup {};
-        if (::fstatat(folder, names.Backup.c_str(), &backup, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !MayReplace(folderInfo, backup))
-            throw EFCreateError(InFolder(names.Folder, names.Backup), OwnersOnly);
-        FileHandle probe(::openat(folder, names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        if (probe.Fd < 0)
-            throw EFCreateError(path, SystemErrorText(errno));
-    }
-    if (State->Locked)
-        RemoveLeftovers(folder, names);
-
-    NewFile out = CreateNewFile(folder, names.StagedPrefix, exists ? (old.st_mode & 07777) : 0644);
-    if (out.Fd < 0)
-        throw EFCreateError(path, SystemErrorText(errno));
-    if (exists)
-        KeepOwnership(out.Fd, old);
-    if (!WriteAll(out.Fd, data, size) || ::fsync(out.Fd) != 0) {
-        Discard(out, folder);
-        throw EWriteError();
-    }
-    if (!ReadsBackAs(out.Fd, data, size)) {
-        Discard(out, folder);
-        throw EFCreateError(path, "The new file does not read back as it was written.");
-    }
-    // Complete and named before the backup changes: a failure up to the rename below leaves the
-    // old save and the older backup as they were.
-    if (!NameNewFile(out, folder, names.StagedPrefix)) {
-        const int error = errno;
-        Discard(out, folder);
-        throw EFCreateError(path, SystemErrorText(error));
-    }
-    detail::SaveStep("written");
-    const auto unchanged = [&](bool afterBackup) {
-        struct stat now {};
-        const bool found = ::fstatat(folder, names.Name.c_str(), &now, 0) == 0;
-        const FileIdentity identity = found ? IdentityOf(now) : FileIdentity{};
-        return detail::StillAsDecided(found ? &identity : nullptr, expected, afterBackup);
-    };
-    if (exists) {
-        if (!unchanged(false)) {
-            Discard(out, folder);
-            throw EFCreateError(path, detail::ChangedWhileSaving);
-        }
-        if (const int error = KeepBackup(folder, names, old); error != 0) {
-            Discard(out, folder);
-            throw EFCreateError(InFolder(names.Folder, names.Backup), SystemErrorText(error));
-        }
-        detail::SaveStep("backed up");
-        if (!unchanged(true)) {
-            Discard(out, folder);
-            throw EFCreateError(path, detail::ChangedWhileSaving);
-        }
-    }
-    if (::renameat(folder, out.Name.c_str(), folder, names.Name.c_str()) != 0) {
-        const int error = errno;
-        Discard(out, folder);
-        throw EFCreateError(path, SystemErrorText(error));
-    }
-    out.Name.clear();
-    if (::close(out.Fd) != 0) {
-        // Already renamed and flushed: a late close error cannot undo the complete file.
-    }
-    out.Fd = -1;
-    ::fsync(folder);
-    detail::SaveStep("replaced");
+    return steps;
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {

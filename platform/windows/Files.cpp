@@ -380,124 +380,112 @@ std::wstring LockName(const std::string& path) {
     return name;
 }
 
-} // namespace
-
-struct SaveSession::Held {
-    std::string Path;
-    HANDLE Lock = nullptr;
-    bool Locked = false; // false where the system could not name the lock: no leftovers go
-    ~Held() {
+// The steps of a save in its folder, through the system's long paths.
+class WindowsSaveSteps final : public detail::SaveSteps {
+  public:
+    explicit WindowsSaveSteps(const std::string& path) : SaveSteps(path), Names(path) {}
+    ~WindowsSaveSteps() override {
         if (Locked)
             ReleaseMutex(Lock);
         if (Lock != nullptr)
             CloseHandle(Lock);
     }
-};
 
-SaveSession::SaveSession(const std::string& path) : State(std::make_unique<Held>()) {
-    State->Path = path;
-    // A lock of a killed editor is given up by the system, to the next who waits for it.
-    const std::wstring name = LockName(path);
-    State->Locked = !name.empty() && detail::HoldFolder(path, [&] {
-        if (State->Lock == nullptr)
-            State->Lock = CreateMutexW(nullptr, FALSE, name.c_str());
-        if (State->Lock == nullptr) // another user's: held by them now
-            return GetLastError() == ERROR_ACCESS_DENIED ? detail::Hold::Busy
-                                                         : detail::Hold::Unavailable;
-        const DWORD waited = WaitForSingleObject(State->Lock, 0);
-        return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? detail::Hold::Taken
-                                                                   : detail::Hold::Busy;
-    });
-    detail::SaveStep("held");
-}
+    HANDLE Lock = nullptr;
 
-SaveSession::~SaveSession() = default;
-
-void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
-    const std::string& path = State->Path;
-    const SaveNames names(path);
-    const DWORD attributes = GetFileAttributesW(names.WPath.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists) {
+    bool RefuseEarly() override {
+        const DWORD attributes = GetFileAttributesW(Names.WPath.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return false;
         // The read-only attribute is refused here, as Windows refuses it to every user; wine
         // leaves it to the Unix permission bits, which do not stop root.
         if (attributes & FILE_ATTRIBUTE_READONLY)
-            throw EFCreateError(path, WindowsErrorText(ERROR_ACCESS_DENIED));
+            throw EFCreateError(Path, WindowsErrorText(ERROR_ACCESS_DENIED));
         // Written and, in the end, replaced: a program that holds it open without letting it be
         // replaced (the game, as the C runtime opens files) fails the save here, by its name.
-        Handle probe(CreateFileW(names.WPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+        Handle probe(CreateFileW(Names.WPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.Valid())
-            throw EFCreateError(path, WindowsErrorText(GetLastError()));
+            throw EFCreateError(Path, WindowsErrorText(GetLastError()));
+        return true;
     }
-    if (State->Locked)
-        RemoveLeftovers(names);
-    std::wstring staged;
-    {
-        Handle out(INVALID_HANDLE_VALUE);
-        if (!WithNewName(names.WStagedPrefix, staged, [&](const std::wstring& name) {
-                out.Value = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    void RemoveLeftovers() override { platform::RemoveLeftovers(Names); }
+    void CreateStaged() override {
+        if (!WithNewName(Names.WStagedPrefix, Staged, [&](const std::wstring& name) {
+                Out.Value = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-                return out.Valid();
-            }))
-            throw EFCreateError(path, WindowsErrorText(GetLastError()));
-        if (!WriteAll(out.Value, data, size) || !FlushFileBuffers(out.Value)) {
-            CloseHandle(out.Value);
-            out.Value = INVALID_HANDLE_VALUE;
-            DeleteFileW(staged.c_str());
-            throw EWriteError();
-        }
-        if (!ReadsBackAs(out.Value, data, size)) {
-            CloseHandle(out.Value);
-            out.Value = INVALID_HANDLE_VALUE;
-            DeleteFileW(staged.c_str());
-            throw EFCreateError(path, "The new file does not read back as it was written.");
+                return Out.Valid();
+            })) {
+            Staged.clear();
+            throw EFCreateError(Path, WindowsErrorText(GetLastError()));
         }
     }
-    detail::SaveStep("written");
-    const auto unchanged = [&](bool afterBackup) {
-        FileIdentity now;
-        const bool found = CurrentIdentity(names.WPath, now);
-        return detail::StillAsDecided(found ? &now : nullptr, expected, afterBackup);
-    };
-    if (exists) {
-        if (!unchanged(false)) {
-            DeleteFileW(staged.c_str());
-            throw EFCreateError(path, detail::ChangedWhileSaving);
-        }
+    bool WriteStaged(const uint8_t* data, size_t size) override {
+        return WriteAll(Out.Value, data, size) && FlushFileBuffers(Out.Value);
+    }
+    bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
+        return ReadsBackAs(Out.Value, data, size);
+    }
+    void NameStaged() override { Close(); } // named at its creation; closed to be renamed
+    void DiscardStaged() override {
+        Close();
+        if (!Staged.empty())
+            DeleteFileW(Staged.c_str());
+        Staged.clear();
+    }
+    bool IdentityNow(FileIdentity& now) override { return CurrentIdentity(Names.WPath, now); }
+    void Backup() override {
         // The backup is replaced in one move once the new file is complete, so that a failure
         // leaves the older backup as it was.
         std::wstring backupStaged;
-        if (!WithNewName(names.WBackupPrefix, backupStaged, [&](const std::wstring& name) {
-                return CreateHardLinkW(name.c_str(), names.WPath.c_str(), nullptr) ||
+        if (!WithNewName(Names.WBackupPrefix, backupStaged, [&](const std::wstring& name) {
+                return CreateHardLinkW(name.c_str(), Names.WPath.c_str(), nullptr) ||
                        (GetLastError() != ERROR_ALREADY_EXISTS &&
-                        CopyFileW(names.WPath.c_str(), name.c_str(), TRUE));
-            })) {
+                        CopyFileW(Names.WPath.c_str(), name.c_str(), TRUE));
+            }))
             // The save itself could not be linked or read: the game may hold it.
-            const DWORD error = GetLastError();
-            DeleteFileW(staged.c_str());
-            throw EFCreateError(path, WindowsErrorText(error));
-        }
-        if (!MoveFileExW(backupStaged.c_str(), names.WBackup.c_str(),
+            throw EFCreateError(Path, WindowsErrorText(GetLastError()));
+        if (!MoveFileExW(backupStaged.c_str(), Names.WBackup.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const DWORD error = NamingTheFolder(names.WBackup, GetLastError());
+            const DWORD error = NamingTheFolder(Names.WBackup, GetLastError());
             DeleteFileW(backupStaged.c_str());
-            DeleteFileW(staged.c_str());
-            throw EFCreateError(names.Backup, WindowsErrorText(error));
-        }
-        detail::SaveStep("backed up");
-        if (!unchanged(true)) {
-            DeleteFileW(staged.c_str());
-            throw EFCreateError(path, detail::ChangedWhileSaving);
+            throw EFCreateError(Names.Backup, WindowsErrorText(error));
         }
     }
-    if (!MoveFileExW(staged.c_str(), names.WPath.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
-        DeleteFileW(staged.c_str());
-        throw EFCreateError(path, WindowsErrorText(error));
+    void Replace() override {
+        if (!MoveFileExW(Staged.c_str(), Names.WPath.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            throw EFCreateError(Path, WindowsErrorText(GetLastError()));
+        Staged.clear();
     }
-    detail::SaveStep("replaced");
+
+  private:
+    void Close() {
+        if (Out.Valid())
+            CloseHandle(Out.Value);
+        Out.Value = INVALID_HANDLE_VALUE;
+    }
+
+    const SaveNames Names;
+    Handle Out{INVALID_HANDLE_VALUE};
+    std::wstring Staged;
+};
+
+} // namespace
+
+std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) {
+    auto steps = std::make_unique<WindowsSaveSteps>(path);
+    // A lock of a killed editor is given up by the system, to the next who waits for it.
+    const std::wstring name = LockName(path);
+    steps->Locked = !name.empty() && HoldFolder(path, [&] {
+        if (steps->Lock == nullptr)
+            steps->Lock = CreateMutexW(nullptr, FALSE, name.c_str());
+        if (steps->Lock == nullptr) // another user's: held by them now
+            return GetLastError() == ERROR_ACCESS_DENIED ? Hold::Busy : Hold::Unavailable;
+        const DWORD waited = WaitForSingleObject(steps->Lock, 0);
+        return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? Hold::Taken : Hold::Busy;
+    });
+    return steps;
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
