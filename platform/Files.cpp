@@ -58,12 +58,25 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
     if (exists) {
         if (!unchanged(false))
             throw EFCreateError(path, detail::ChangedWhileSaving);
-        steps.Backup();
+        detail::SaveStep("checked");
+        // The backup is of the file decided on, whatever holds the name by the time it is made:
+        // a save that another editor completed meanwhile is neither backed up nor replaced.
+        FileIdentity source;
+        steps.StageBackup(source);
+        if (!detail::StillAsDecided(&source, expected, true)) {
+            steps.DiscardBackup();
+            throw EFCreateError(path, detail::ChangedWhileSaving);
+        }
+        steps.CommitBackup();
         detail::SaveStep("backed up");
         if (!unchanged(true))
             throw EFCreateError(path, detail::ChangedWhileSaving);
     }
-    steps.Replace();
+    detail::SaveStep("replacing");
+    if (!steps.Replace([&](const FileIdentity* old) {
+            return !exists || detail::StillAsDecided(old, expected, true);
+        }))
+        throw EFCreateError(path, detail::ChangedWhileSaving);
     staged.Steps = nullptr; // it is the save now
     detail::SaveStep("replaced");
 }

@@ -61,11 +61,17 @@ class SaveSteps {
     virtual void DiscardStaged() = 0; // never fails
     // The file at the save's name now, links followed; false when none is there.
     virtual bool IdentityNow(FileIdentity& now) = 0;
-    // The file at the save's name becomes the backup, replacing the older one in one step.
-    virtual void Backup() = 0;
-    // The new file takes the save's name in one step; on a failure the staged file is still to
-    // be discarded.
-    virtual void Replace() = 0;
+    // The file at the save's name, under a backup staging name (a second link, or a copy where
+    // the file system has none); `source` receives the identity of the file it is of.
+    virtual void StageBackup(FileIdentity& source) = 0;
+    // The staged backup replaces the older one in one step.
+    virtual void CommitBackup() = 0;
+    virtual void DiscardBackup() = 0; // never fails
+    // The new file takes the save's name in one step. Where the system can swap two names, the
+    // swap replaces, and `decided` is asked whether the file swapped out is the one decided on:
+    // if not, the names are swapped back and Replace gives false. Elsewhere the name is
+    // replaced as it stands. On a failure the staged file is still to be discarded.
+    virtual bool Replace(const std::function<bool(const FileIdentity* old)>& decided) = 0;
 };
 
 // Opens the save's folder and holds it among editors (HoldFolder), for one session: per system.

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <random>
 #include <thread>
 #if defined(_WIN32)
@@ -580,5 +581,61 @@ TEST_F(save_faults, a_file_changed_during_its_save_is_left_as_the_other_program_
         if (std::string(step) == "backed up")
             expected.push_back("sg00.sav.bak");
         EXPECT_EQ(expected, FilesIn(dir.Path())) << step << ": no staging file is left";
+    }
+}
+
+namespace {
+
+// Another editor's whole save, made without the folder's lock (as one whose lock this one's does
+// not see: the other build, or a file system without locks): its backup of the file at the
+// name, then its own file over it.
+void WholeSaveByAnother(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string backup = path + ".bak", linked = path + ".other-bak",
+                      staged = path + ".other-new";
+    WriteBytes(staged, bytes);
+#if defined(_WIN32)
+    const auto wide = [](const std::string& name) { return testing_support::NativePath(name); };
+    ASSERT_TRUE(CreateHardLinkW(wide(linked).c_str(), wide(path).c_str(), nullptr));
+    ASSERT_TRUE(MoveFileExW(wide(linked).c_str(), wide(backup).c_str(), MOVEFILE_REPLACE_EXISTING));
+    ASSERT_TRUE(MoveFileExW(wide(staged).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING));
+#else
+    ASSERT_EQ(0, ::link(path.c_str(), linked.c_str()));
+    ASSERT_EQ(0, ::rename(linked.c_str(), backup.c_str()));
+    ASSERT_EQ(0, ::rename(staged.c_str(), path.c_str()));
+#endif
+    // Where the backup already was this file, the rename changed nothing.
+    fs::remove(testing_support::NativePath(linked));
+}
+
+} // namespace
+
+TEST_F(save_faults, another_editors_save_made_meanwhile_stays_and_the_original_is_its_backup) {
+    for (const char* step : {"written", "checked", "backed up", "replacing"}) {
+#if defined(_WIN32)
+        if (std::string(step) == "replacing") {
+            std::cout << "Not on Windows, which cannot swap two names: there the folder's lock "
+                         "keeps the other editor out\n";
+            continue;
+        }
+#endif
+        SCOPED_TRACE(step);
+        TempDir dir;
+        const std::string path = dir / "sg00.sav";
+        WriteBytes(path, Old);
+        platform::detail::SaveStepHook() = [&](const char* now) {
+            if (std::string(now) == step)
+                WholeSaveByAnother(path, OtherSave);
+        };
+        platform::TMemoryStream image;
+        image.Assign(std::vector<uint8_t>(New));
+        EXPECT_THROW_MSG(SaveImageToFile(image, path), platform::EFCreateError,
+                         "Cannot create file \"" + path +
+                             "\". The file changed while it was being saved, and was left as it "
+                             "is.");
+        platform::detail::SaveStepHook() = nullptr;
+        EXPECT_EQ(OtherSave, ReadBytes(path)) << "the other editor's save";
+        EXPECT_EQ(Old, ReadBytes(path + ".bak")) << "the original, backed up by the other";
+        EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(dir.Path()))
+            << "no staging file is left";
     }
 }

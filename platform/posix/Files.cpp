@@ -253,14 +253,16 @@ void KeepOwnership(int fd, const struct stat& old) {
 }
 
 // A copy of the previous file under a new staging name, where the file system has no hard links:
-// with the save's mode, and its owner where the system allows it.
-bool CopyTo(int folder, const SaveNames& names, const struct stat& saved, std::string& staged) {
+// with the save's mode, and its owner where the system allows it; `source` is the file read.
+bool CopyTo(int folder, const SaveNames& names, const struct stat& saved, std::string& staged,
+            FileIdentity& source) {
     std::vector<uint8_t> old;
     try {
         FileHandle file(::openat(folder, names.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         struct stat info {};
         if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0)
             return false;
+        source = IdentityOf(info);
         old = detail::FileBuffer(names.Name, info.st_size);
         ReadAll(file.Fd, old);
     } catch (const Exception&) {
@@ -283,21 +285,28 @@ bool CopyTo(int folder, const SaveNames& names, const struct stat& saved, std::s
     return false;
 }
 
-// Replaces the backup with the previous file in one rename, so that a failure at any point
-// leaves the older backup as it was. Returns 0, or the errno of the failure.
-int KeepBackup(int folder, const SaveNames& names, const struct stat& old) {
-    std::string staged;
+// The previous file under a new staging name, to become the backup; returns 0, or the errno of
+// the failure.
+int StageBackupOf(int folder, const SaveNames& names, const struct stat& old, std::string& staged,
+                  FileIdentity& source) {
     const bool linked = WithNewName(names.BackupPrefix, staged, [&](const std::string& name) {
         return ::linkat(folder, names.Name.c_str(), folder, name.c_str(), 0) == 0;
     });
-    if (!linked && !CopyTo(folder, names, old, staged))
+    if (linked) {
+        struct stat info {};
+        if (::fstatat(folder, staged.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            source = IdentityOf(info);
+            return 0;
+        }
+        const int error = errno;
+        ::unlinkat(folder, staged.c_str(), 0);
+        staged.clear();
+        return error;
+    }
+    staged.clear();
+    if (!CopyTo(folder, names, old, staged, source))
         return errno != 0 ? errno : EIO;
-    const int error =
-        ::renameat(folder, staged.c_str(), folder, names.Backup.c_str()) == 0 ? 0 : errno;
-    // Gone after a rename, except where the backup already was this very file: a rename between
-    // two names of one file changes nothing.
-    ::unlinkat(folder, staged.c_str(), 0);
-    return error;
+    return 0;
 }
 
 // The bytes the new file holds, read back through its own descriptor: a file system that takes a
@@ -482,19 +491,67 @@ class PosixSaveSteps final : public detail::SaveSteps {
         now = IdentityOf(info);
         return true;
     }
-    void Backup() override {
-        if (const int error = KeepBackup(Folder.Fd, Names, Old); error != 0)
+    void StageBackup(FileIdentity& source) override {
+        if (const int error = StageBackupOf(Folder.Fd, Names, Old, BackupStaged, source);
+            error != 0)
             throw EFCreateError(InFolder(Names.Folder, Names.Backup), SystemErrorText(error));
     }
-    void Replace() override {
-        if (::renameat(Folder.Fd, Staged.Name.c_str(), Folder.Fd, Names.Name.c_str()) != 0)
+    void CommitBackup() override {
+        const int error =
+            ::renameat(Folder.Fd, BackupStaged.c_str(), Folder.Fd, Names.Backup.c_str()) == 0
+                ? 0
+                : errno;
+        // Gone after a rename, except where the backup already was this very file: a rename
+        // between two names of one file changes nothing.
+        DiscardBackup();
+        if (error != 0)
+            throw EFCreateError(InFolder(Names.Folder, Names.Backup), SystemErrorText(error));
+    }
+    void DiscardBackup() override {
+        if (!BackupStaged.empty())
+            ::unlinkat(Folder.Fd, BackupStaged.c_str(), 0);
+        BackupStaged.clear();
+    }
+    bool Replace(const std::function<bool(const FileIdentity* old)>& decided) override {
+        const char* staged = Staged.Name.c_str();
+        const char* name = Names.Name.c_str();
+        // Swapped, the two names each still hold a file, and the one swapped out can be looked
+        // at: another editor's save, put there since the last look, goes back to its name.
+        const bool swapped =
+            Exists && ::renameat2(Folder.Fd, staged, Folder.Fd, name, RENAME_EXCHANGE) == 0;
+        if (Exists && !swapped) {
+            if (errno == ENOENT && !decided(nullptr))
+                return false; // the name holds nothing now
+            if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOENT)
+                throw EFCreateError(Path, SystemErrorText(errno));
+            // The file system cannot swap: the name is replaced as it stands, right after the
+            // last look.
+        }
+        if (swapped) {
+            struct stat info {};
+            const bool found = ::fstatat(Folder.Fd, staged, &info, AT_SYMLINK_NOFOLLOW) == 0;
+            const FileIdentity old = found ? IdentityOf(info) : FileIdentity{};
+            if (!decided(found ? &old : nullptr)) {
+                if (::renameat2(Folder.Fd, staged, Folder.Fd, name, RENAME_EXCHANGE) != 0) {
+                    // Never seen: the other file stays under the staging name, not discarded.
+                    const int error = errno;
+                    Staged.Name.clear();
+                    throw EFCreateError(Path, SystemErrorText(error));
+                }
+                return false;
+            }
+            // The file decided on, which the backup holds: its name here goes.
+            ::unlinkat(Folder.Fd, staged, 0);
+        } else if (::renameat(Folder.Fd, staged, Folder.Fd, name) != 0) {
             throw EFCreateError(Path, SystemErrorText(errno));
+        }
         Staged.Name.clear();
         if (::close(Staged.Fd) != 0) {
             // Already renamed and flushed: a late close error cannot undo the complete file.
         }
         Staged.Fd = -1;
         ::fsync(Folder.Fd);
+        return true;
     }
 
   private:
@@ -504,6 +561,7 @@ class PosixSaveSteps final : public detail::SaveSteps {
     struct stat Old {};
     bool Exists = false;
     NewFile Staged;
+    std::string BackupStaged;
 };
 
 } // namespace

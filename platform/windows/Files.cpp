@@ -434,29 +434,42 @@ class WindowsSaveSteps final : public detail::SaveSteps {
         Staged.clear();
     }
     bool IdentityNow(FileIdentity& now) override { return CurrentIdentity(Names.WPath, now); }
-    void Backup() override {
-        // The backup is replaced in one move once the new file is complete, so that a failure
-        // leaves the older backup as it was.
-        std::wstring backupStaged;
-        if (!WithNewName(Names.WBackupPrefix, backupStaged, [&](const std::wstring& name) {
+    void StageBackup(FileIdentity& source) override {
+        if (!WithNewName(Names.WBackupPrefix, BackupStaged, [&](const std::wstring& name) {
                 return CreateHardLinkW(name.c_str(), Names.WPath.c_str(), nullptr) ||
                        (GetLastError() != ERROR_ALREADY_EXISTS &&
                         CopyFileW(Names.WPath.c_str(), name.c_str(), TRUE));
-            }))
+            })) {
             // The save itself could not be linked or read: the game may hold it.
+            BackupStaged.clear();
             throw EFCreateError(Path, WindowsErrorText(GetLastError()));
-        if (!MoveFileExW(backupStaged.c_str(), Names.WBackup.c_str(),
+        }
+        // A link is the file itself; a copy keeps its source's size and modification time.
+        if (!CurrentIdentity(BackupStaged, source))
+            source = FileIdentity{};
+    }
+    void CommitBackup() override {
+        if (!MoveFileExW(BackupStaged.c_str(), Names.WBackup.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             const DWORD error = NamingTheFolder(Names.WBackup, GetLastError());
-            DeleteFileW(backupStaged.c_str());
+            DiscardBackup();
             throw EFCreateError(Names.Backup, WindowsErrorText(error));
         }
+        BackupStaged.clear();
     }
-    void Replace() override {
+    void DiscardBackup() override {
+        if (!BackupStaged.empty())
+            DeleteFileW(BackupStaged.c_str());
+        BackupStaged.clear();
+    }
+    bool Replace(const std::function<bool(const FileIdentity* old)>&) override {
+        // The system has no swap of two names: the name is replaced as it stands, right after
+        // the last look.
         if (!MoveFileExW(Staged.c_str(), Names.WPath.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             throw EFCreateError(Path, WindowsErrorText(GetLastError()));
         Staged.clear();
+        return true;
     }
 
   private:
@@ -468,7 +481,7 @@ class WindowsSaveSteps final : public detail::SaveSteps {
 
     const SaveNames Names;
     Handle Out{INVALID_HANDLE_VALUE};
-    std::wstring Staged;
+    std::wstring Staged, BackupStaged;
 };
 
 } // namespace
