@@ -37,8 +37,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace layout = window::layout;
 
-// The edit: list rows as clicked, each from the top of its list.
-constexpr int SlotRow = 2; // slot 3
+// The edit: list rows as clicked, each from the top of its list. The slot is the first that holds
+// item 0 and modifier 0, so that the two lists, which follow the slot, stand at their tops.
 constexpr int ItemRow = 7;
 constexpr int ModifierRow = 3;
 
@@ -204,24 +204,39 @@ std::vector<uint8_t> PixelBytes(const std::vector<uint32_t>& pixels) {
     return bytes;
 }
 
+// The save's inventory as loaded: the file, its block as it stands there, and the slots' texts.
+struct Loaded {
+    platform::TMemoryStream Image;
+    int32_t Anchor = 0;
+    savefile::InventoryBlock Block{};
+    savefile::SlotTexts Items, Modifiers;
+    explicit Loaded(const std::string& path) {
+        Anchor = savefile::FindInventoryAnchor(path, Image);
+        savefile::ReadInventoryBlock(Image, Anchor, Block);
+        savefile::InventoryBlock working = Block;
+        savefile::DecodeInventoryBlock(working, Items, Modifiers);
+    }
+};
+
+int EmptySlotRow(const std::string& save) {
+    const Loaded loaded(save);
+    for (int slot = 1; slot <= 30; ++slot) // the rows the slot list shows
+        if (loaded.Items[slot] == "0" && loaded.Modifiers[slot] == "0")
+            return slot - 1;
+    Fail(save + " has no slot holding item 0 and modifier 0 among its first 30");
+}
+
 // The bytes Save must write for the save whose copy before the edit is at `before`: the edited
 // slot given the clicked item and modifier as the codec writes them; every other byte, the rest
 // of the block included, as it was.
-std::vector<uint8_t> EditedImage(const std::string& before) {
-    platform::TMemoryStream image;
-    const int32_t anchor = savefile::FindInventoryAnchor(before, image);
-    savefile::InventoryBlock block;
-    savefile::ReadInventoryBlock(image, anchor, block);
-    const savefile::InventoryBlock loaded = block;
-    savefile::SlotTexts items, modifiers;
-    savefile::DecodeInventoryBlock(block, items, modifiers);
-    const savefile::SlotTexts loadedItems = items, loadedModifiers = modifiers;
-    items[SlotRow + 1] = std::to_string(ItemRow);
-    modifiers[SlotRow + 1] = std::to_string(ModifierRow);
-    block = loaded;
-    savefile::EncodeChangedSlots(loadedItems, loadedModifiers, items, modifiers, block);
-    savefile::WriteInventoryBlock(image, anchor, block);
-    return image.Buffer();
+std::vector<uint8_t> EditedImage(const std::string& before, int slotRow) {
+    Loaded loaded(before);
+    savefile::SlotTexts items = loaded.Items, modifiers = loaded.Modifiers;
+    items[slotRow + 1] = std::to_string(ItemRow);
+    modifiers[slotRow + 1] = std::to_string(ModifierRow);
+    savefile::EncodeChangedSlots(loaded.Items, loaded.Modifiers, items, modifiers, loaded.Block);
+    savefile::WriteInventoryBlock(loaded.Image, loaded.Anchor, loaded.Block);
+    return loaded.Image.Buffer();
 }
 
 void ClickRow(Display& display, Window form, layout::ControlId id, int row) {
@@ -250,7 +265,8 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
     std::printf("the item list differs from its look without the editor's font\n");
 
     using layout::ControlId;
-    ClickRow(display, form, ControlId::ListBox2, SlotRow);
+    const int slotRow = EmptySlotRow(copyBefore);
+    ClickRow(display, form, ControlId::ListBox2, slotRow);
     ClickRow(display, form, ControlId::ListBox1, ItemRow);
     ClickRow(display, form, ControlId::ListBox3, ModifierRow);
     ClickButton(display, form, ControlId::Button2);
@@ -261,19 +277,19 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
                  30s))
         Fail("no confirmation appeared after Save");
 
-    const std::vector<uint8_t> expected = EditedImage(copyBefore);
+    const std::vector<uint8_t> expected = EditedImage(copyBefore, slotRow);
     if (expected == before)
         Fail("the edit changes nothing; choose other rows");
     if (platform::ReadWholeFile(save) != expected)
-        Fail(save + " is not the save as it was with only its inventory block rewritten: every " +
-             "slot's bytes 2 to 6 zeroed, slot " + std::to_string(SlotRow + 1) + " given item " +
-             std::to_string(ItemRow) + " and modifier " + std::to_string(ModifierRow));
+        Fail(save + " is not the save as it was with only slot " + std::to_string(slotRow + 1) +
+             " rewritten, to item " + std::to_string(ItemRow) + " and modifier " +
+             std::to_string(ModifierRow));
     if (platform::ReadWholeFile(save + ".bak") != before)
         Fail(save + ".bak differs from the save as it was before Save");
     std::printf(
-        "saved byte for byte: only the inventory block rewritten, slot %d holding item %d and "
-        "modifier %d; the .bak holds the save as it was before Save\n",
-        SlotRow + 1, ItemRow, ModifierRow);
+        "saved byte for byte: only slot %d rewritten, holding item %d and modifier %d; the .bak "
+        "holds the save as it was before Save\n",
+        slotRow + 1, ItemRow, ModifierRow);
     // A key that comes before the toolkit has made the new box its active window is dropped:
     // press again until the box goes.
     bool closed = false;
