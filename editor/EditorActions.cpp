@@ -206,18 +206,30 @@ void EditorActions::Modify() {
 }
 
 void EditorActions::Save() {
-    // One save at a time in the folder, among editors, from the question to the write.
-    platform::SaveSession session(State.SavePath);
+    // One save at a time in the folder, among editors, from the question to the write; not
+    // while the confirmation is shown.
+    std::optional<platform::SaveSession> session(std::in_place, State.SavePath);
     // The game may have saved again since the load, or another file may stand in its place: the
     // loaded image would replace it unseen. Asked before anything changes, so No leaves all as is.
+    // The bytes decide, not the times: a file system with 2-second modification times and no
+    // change time hides a rewrite, and a stick back under another device number shows a change
+    // that is none.
     const platform::FileIdentity now = platform::IdentityOfFile(State.SavePath);
-    if (!platform::IsUnchangedSince(now, State.LoadedFile, [&] {
-            const std::vector<uint8_t> bytes = platform::ReadWholeFile(State.SavePath);
-            return bytes.size() == static_cast<size_t>(State.SaveImage.Size()) &&
-                   std::equal(bytes.begin(), bytes.end(), State.SaveImage.Data());
-        })) {
-        const std::string link =
-            State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
+    const bool sameBytes = [&] {
+        const std::vector<uint8_t> bytes = platform::ReadWholeFile(State.SavePath);
+        if (bytes.size() != static_cast<size_t>(State.SaveImage.Size()))
+            return false;
+        // The block as the file held it: a Save that failed has written the edits into the image.
+        const auto block = bytes.begin() + (State.AnchorOffset - savefile::AnchorLead);
+        return std::equal(bytes.begin(), block, State.SaveImage.Data()) &&
+               std::equal(State.LoadedBlock.begin(), State.LoadedBlock.end(), block) &&
+               std::equal(block + savefile::InventoryBlockSize, bytes.end(),
+                          State.SaveImage.Data() + (block - bytes.begin()) +
+                              savefile::InventoryBlockSize);
+    }();
+    const std::string link =
+        State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
+    if (!sameBytes || !link.empty()) {
         if (!Window.AskYesNo(link.empty() ? std::string(ChangedOnDiskQuestion)
                                           : ReplacedByLinkQuestion(link)))
             return;
@@ -236,14 +248,15 @@ void EditorActions::Save() {
                                      State.InventoryBlock);
         savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
         // The file as decided on above: one that changes during the write is left as it is.
-        savefile::SaveImageToFile(State.SaveImage, session, &now);
+        savefile::SaveImageToFile(State.SaveImage, *session, &now);
     } catch (...) {
         // The save on disk is still the old one: the edits, their marks and their history stay,
         // and Save can be pressed again once the cause is gone.
         editable(true);
         throw;
     }
-    Done.clear(); // the edits now belong to the file
+    session.reset(); // the folder is free for other editors while the confirmation is shown
+    Done.clear();    // the edits now belong to the file
     Undone.clear();
     savefile::ReleaseSaveImage(State.SaveImage);
     Window.ShowMessage(SavedMessage);

@@ -10,13 +10,6 @@
 
 namespace platform {
 
-bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
-                      const std::function<bool()>& sameContent) {
-    if (now == loaded)
-        return true;
-    return now.Link == loaded.Link && detail::SameButFileNumber(now, loaded) && sameContent();
-}
-
 SaveSession::SaveSession(const std::string& path) : Steps(detail::HoldForSave(path)) {
     detail::SaveStep("held");
 }

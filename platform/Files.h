@@ -52,12 +52,6 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
 // no regular file, since nothing could be saved there in its place.
 FileIdentity IdentityOfFile(const std::string& path);
 
-// Whether the file, as `now`, is the one read as `loaded`, unchanged: the identities are equal;
-// or only the file number differs (FAT and exFAT give a file a new one once the system has
-// forgotten it) and sameContent, asked only then, finds the bytes as loaded.
-bool IsUnchangedSince(const FileIdentity& now, const FileIdentity& loaded,
-                      const std::function<bool()>& sameContent);
-
 // Replaces the file at path with data so that the file on disk is always either the old
 // content or the complete new one: the data go to a new file in the same folder, are flushed,
 // and the new file is renamed over the old. The old file is kept beside it as its name + ".bak"

@@ -13,7 +13,8 @@
 namespace platform::detail {
 
 // The state of a file unchanged as far as a save in progress can tell: all but the file number
-// (see IsUnchangedSince) and the link flag, which a save that follows links does not look at.
+// (FAT and exFAT number a file anew once the system has forgotten it) and the link flag, which a
+// save that follows links does not look at.
 bool SameButFileNumber(const FileIdentity& now, const FileIdentity& expected);
 // Right before a save's backup or its replace: whether the file, as `now` (nullptr: gone), is
 // still as the caller decided on (`expected`; nullptr: nothing to compare). After the backup the

@@ -39,6 +39,7 @@ class FakeWindow : public editor::EditorWindow {
     int Yields = 0;
     int Closes = 0;
     std::function<void()> DuringYield;
+    std::function<void()> DuringMessage; // while a message is shown
 
     FakeList& ListOf(editor::ListId list) { return Lists.at(list); }
 
@@ -72,7 +73,11 @@ class FakeWindow : public editor::EditorWindow {
         FileAnswers.pop_front();
         return true;
     }
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    void ShowMessage(const std::string& text) override {
+        Messages.push_back(text);
+        if (DuringMessage)
+            DuringMessage();
+    }
     void ShowError(const std::string& message) override { Errors.push_back(message); }
     void SetClipboardText(const std::string& text) override { Clipboard.push_back(text); }
     bool AskYesNo(const std::string& question) override {

@@ -9,6 +9,7 @@
 #include "savefile/SaveImage.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -21,6 +22,21 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
+
+// Another editor's save of a file, in a program of its own: it ends with 0 once saved, with 2
+// when refused. Before main, so that no test runs in it.
+const int AnotherEditorSaves = [] {
+    const char* path = std::getenv("EDITOR_SAVE_ANOTHER");
+    if (path == nullptr)
+        return 0;
+    const std::vector<uint8_t> bytes(100, 7);
+    try {
+        platform::WriteWholeFile(path, bytes.data(), bytes.size());
+    } catch (const std::exception&) {
+        std::exit(2);
+    }
+    std::exit(0);
+}();
 
 std::string Ansi(const char* utf8) {
     return platform::Utf8ToAnsi(utf8);
@@ -497,6 +513,18 @@ TEST_F(editor_actions, close_during_save_waits_for_the_write) {
     EXPECT_TRUE(fs::exists(Save + ".bak")) << "the save finished before the close";
 }
 
+TEST_F(editor_actions, the_folder_is_free_for_other_editors_while_the_confirmation_shows) {
+    LoadFile(Save);
+    int other = -1;
+    Window.DuringMessage = [&] {
+        testing_support::OwnProgram editor("EDITOR_SAVE_ANOTHER", Game / "Savegames/Demo/sg01.sav");
+        other = editor.Wait();
+    };
+    Actions.Run(&EditorActions::Save);
+    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
+    EXPECT_EQ(0, other) << "another editor saved in the folder while the confirmation showed";
+}
+
 TEST_F(editor_actions, save_over_a_read_only_file) {
     LoadFile(Save);
     // On Windows this sets the read-only attribute, which stops every user.
@@ -623,10 +651,31 @@ TEST_F(editor_actions, an_unchanged_file_is_saved_without_a_question) {
     EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
 }
 
-TEST_F(editor_actions, a_new_file_number_alone_asks_only_when_the_bytes_differ) {
-    // FAT and exFAT number a file anew once the system has forgotten it: as if that happened
-    // after the load, with the bytes as loaded, and then with one byte that is not.
-    for (const bool sameBytes : {true, false}) {
+TEST_F(editor_actions, the_bytes_on_disk_decide_the_question_whatever_the_times_say) {
+    // What the system tells of the file after the load, against the load's own look: as FAT and
+    // exFAT show it (2-second modification times, the change time equal to the modification
+    // time), an in-place rewrite of the same size can look unchanged; a stick back under another
+    // device number, or a file numbered anew, looks changed with the same bytes.
+    struct Case {
+        const char* what;
+        bool otherBytes;
+        void (*look)(platform::FileIdentity& loaded);
+    } cases[] = {
+        {"a rewrite the times do not show", true, [](platform::FileIdentity&) {}},
+        {"another device number, the same bytes", false,
+         [](platform::FileIdentity& loaded) { loaded.Device ^= 1; }},
+        {"another file number, the same bytes", false,
+         [](platform::FileIdentity& loaded) { loaded.File ^= 0x5a5a; }},
+        {"other times, the same bytes", false,
+         [](platform::FileIdentity& loaded) {
+             loaded.Modified -= 2000000000;
+             loaded.Changed = loaded.Modified;
+         }},
+        {"other bytes and other times", true,
+         [](platform::FileIdentity& loaded) { loaded.Modified -= 2000000000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir game;
         demo::WriteDemoGame(game.Path());
         EditorState state;
@@ -636,16 +685,19 @@ TEST_F(editor_actions, a_new_file_number_alone_asks_only_when_the_bytes_differ) 
         const std::string save = game / "Savegames/Demo/sg00.sav";
         window.FileAnswers.push_back(save);
         actions.Run(&EditorActions::Load);
-        state.LoadedFile.File ^= 0x5a5a;
-        if (!sameBytes) {
-            std::vector<uint8_t> bytes = ReadBytes(save);
+        auto bytes = ReadBytes(save);
+        if (c.otherBytes) {
             bytes[10] ^= 1; // outside the block, which Save writes anew
-            state.SaveImage.Assign(std::move(bytes));
+            WriteBytes(save, bytes);
         }
+        state.LoadedFile = platform::IdentityOfFile(save);
+        c.look(state.LoadedFile);
         actions.Run(&EditorActions::Save); // a question is answered No
-        EXPECT_EQ(sameBytes ? Lines{} : Lines{ChangedOnDiskQuestion}, window.Questions)
-            << (sameBytes ? "the same bytes" : "other bytes");
-        EXPECT_EQ(sameBytes ? Lines{SavedMessage} : Lines{}, window.Messages);
+        EXPECT_EQ(c.otherBytes ? Lines{ChangedOnDiskQuestion} : Lines{}, window.Questions);
+        EXPECT_EQ(c.otherBytes ? Lines{} : Lines{SavedMessage}, window.Messages);
+        if (c.otherBytes) {
+            EXPECT_EQ(bytes, ReadBytes(save)) << "the other bytes stay";
+        }
     }
 }
 

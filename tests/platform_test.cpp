@@ -182,30 +182,3 @@ TEST(time_slice, ends_once_its_budget_has_run_since_the_loop_ran_reading_the_clo
     EXPECT_EQ(1, ran);
     EXPECT_FALSE(platform::AtSliceEnd());
 }
-
-TEST(file_identity, a_new_file_number_alone_is_settled_by_the_content) {
-    const platform::FileIdentity loaded{1, 100, 5000, 111, 222, false};
-    struct Case {
-        platform::FileIdentity now;
-        bool sameContent, unchanged, contentAsked;
-    } cases[] = {
-        {loaded, false, true, false},
-        {{1, 101, 5000, 111, 222, false}, true, true, true},
-        {{1, 101, 5000, 111, 222, false}, false, false, true},
-        {{1, 101, 5001, 111, 222, false}, true, false, false},
-        {{1, 101, 5000, 112, 222, false}, true, false, false},
-        {{1, 101, 5000, 111, 223, false}, true, false, false},
-        {{2, 101, 5000, 111, 222, false}, true, false, false},
-        {{1, 100, 5000, 111, 222, true}, true, false, false},
-    };
-    for (const Case& c : cases) {
-        bool asked = false;
-        EXPECT_EQ(c.unchanged, platform::IsUnchangedSince(c.now, loaded,
-                                                          [&] {
-                                                              asked = true;
-                                                              return c.sameContent;
-                                                          }))
-            << c.now.File << " " << c.now.Size;
-        EXPECT_EQ(c.contentAsked, asked) << c.now.File << " " << c.now.Size;
-    }
-}

@@ -563,5 +563,25 @@ TEST_F(window_scenarios, a_failed_save_keeps_the_edits_so_save_can_be_pressed_ag
     EXPECT_EQ(before, ReadBytes(Save + ".bak"));
 }
 
+TEST_F(window_scenarios, a_close_during_a_save_closes_the_window_once_the_save_and_its_box_end) {
+    Load(Save);
+    Window->ClickEntry(ControlId::ListBox2, 2); // slot 3: item 3, modifier 8
+    Window->ClickEntry(ControlId::ListBox3, 2);
+    Window->Click(ControlId::Button2);
+    bool heldBack = false;
+    Window->AtNextTurn([&] {
+        Window->Close();
+        heldBack = Window->IsOpen();
+    });
+    Window->Click(ControlId::Button3);
+    EXPECT_TRUE(heldBack) << "the close waits for the save";
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+    EXPECT_FALSE(Window->IsOpen()) << "and then the window closed";
+    auto contents = demo::DemoSlots();
+    contents[2] = {3, 2};
+    EXPECT_EQ(demo::MakeDemoSave(contents), ReadBytes(Save));
+}
+
 } // namespace
 } // namespace window_test
