@@ -43,9 +43,10 @@ std::string LinkTarget(const std::string& path);
 // With yielding, it reads a megabyte at a time and yields after each: a large data file read
 // at once holds the window unpainted for tens of milliseconds.
 std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding = false);
-// The same into stream, replacing its content, and the identity of the file read. The old
-// content is released once the file is open and before the new is allocated, so that two large
-// saves never need memory at once; a file that cannot be opened leaves the stream as it was.
+// The same into stream, replacing its content, and the identity of the file read, yielding
+// between megabytes. The old content is released once the file is open and before the new is
+// allocated, so that two large saves never need memory at once; a file that cannot be opened
+// leaves the stream as it was.
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity);
 
 // The identity of the file at path now, the link flag included. Raises EFCreateError when it names

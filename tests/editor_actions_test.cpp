@@ -504,6 +504,20 @@ TEST_F(editor_actions, a_close_during_a_load_ends_it_at_the_next_yield) {
     EXPECT_TRUE(Actions.RequestClose());
 }
 
+TEST_F(editor_actions, a_close_during_the_read_of_a_large_save_ends_the_load_there) {
+    WriteBytes(Save, testing_support::MakeSave(8 << 20, 6 << 20)); // read a megabyte at a time
+    bool whileRead = false;
+    Window.DuringYield = [&] {
+        whileRead = State.SaveImage.Size() == 0;
+        EXPECT_FALSE(Actions.RequestClose());
+    };
+    LoadFile(Save);
+    EXPECT_TRUE(whileRead) << "the first yield comes while the file is read";
+    EXPECT_EQ(1, Window.Yields) << "and the close ends the load there";
+    EXPECT_EQ(1, Window.Closes);
+    EXPECT_EQ(0, State.SaveImage.Size());
+}
+
 TEST_F(editor_actions, close_during_save_waits_for_the_write) {
     LoadFile(Save);
     Window.DuringYield = [&] { EXPECT_FALSE(Actions.RequestClose()); };

@@ -398,7 +398,7 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
     FileHandle file = OpenForReading(path, info);
     stream.Clear(); // the old content goes before the new is allocated, never both at once
     std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
-    ReadAll(file.Fd, bytes);
+    ReadAll(file.Fd, bytes, true); // a close during the read of a large save ends it
     stream.Assign(std::move(bytes));
     if (identity != nullptr) {
         *identity = IdentityOf(info);

@@ -340,7 +340,7 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
     const int64_t size = SizeOf(file, path);
     stream.Clear(); // the old content goes before the new is allocated, never both at once
     std::vector<uint8_t> bytes = detail::FileBuffer(path, size);
-    ReadAll(file, bytes);
+    ReadAll(file, bytes, true); // a close during the read of a large save ends it
     stream.Assign(std::move(bytes));
     if (identity != nullptr && IdentityOf(file.Value, *identity))
         identity->Link = IsLink(path);
