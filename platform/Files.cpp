@@ -114,6 +114,13 @@ bool HoldFolder(const std::string& path, const std::function<Hold()>& take) {
     }
 }
 
+void BetweenChunks(TimeSlice& slice) {
+    if (slice.Over())
+        YieldAtSliceEnd();
+    else
+        YieldToMessageLoop();
+}
+
 void SaveStep(const char* name) {
     if (SaveStepHook())
         SaveStepHook()(name);

@@ -2,6 +2,7 @@
 
 // What both file layers share; not part of the platform's interface.
 #include "platform/Files.h"
+#include "platform/Yield.h"
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,9 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);
 
 // How much a yielding read takes between two yields.
 inline constexpr size_t YieldingReadChunk = 1u << 20;
+// Between two chunks of a yielding read: a yield, which lets a close end the read, and the
+// window's loop where the slice is over.
+void BetweenChunks(TimeSlice& slice);
 
 // name + suffix in at most limit bytes: where both do not fit, the name is cut, never inside a
 // UTF-8 character, and "~" and eight hex digits of a digest of the whole name follow the cut.
@@ -102,6 +106,10 @@ std::string StagingPrefix(const std::string& name, const std::string& suffix, si
 std::string StagingTag();
 // True for a tag that StagingTag made; the case of its letters is not looked at.
 bool IsStagingTag(std::string_view tag);
+
+// The lock every editor of a folder sees, both builds' (wine maps LockFileEx to the same fcntl
+// lock): its first byte, in a file of this name in the folder, which stays there.
+inline constexpr const char* LockFileName = ".editor-lock";
 
 // The one save at a time of a folder: how long a second one waits for it before it refuses.
 inline constexpr int SaveWaitMilliseconds = 2000;

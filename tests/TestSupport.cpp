@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "demo/SaveBuilder.h"
+#include "platform/FilesShared.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,7 +69,8 @@ void WriteText(const std::string& path, const std::string& text) {
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(Utf8(entry.path().filename()));
+        if (entry.path().filename() != platform::detail::LockFileName)
+            names.push_back(Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -52,6 +52,8 @@ class TempDir {
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
+// The files in a folder, sorted; the editors' lock file, which stays in a folder once saved in,
+// is left out.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 using shared_test::CopyTree;
 

@@ -16,6 +16,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -102,6 +103,42 @@ const int HeldSave = [] {
         code = 2;
     }
     std::exit(code);
+}();
+
+// An editor of the other build: this program started again with EDITOR_HOLD_LOCK_BYTE set to
+// "folder|ready|release" holds the first byte of the folder's lock file as that build does (its
+// fcntl lock is what wine makes of LockFileEx) until the release file exists, having made the
+// ready file.
+const int HeldLockByte = [] {
+    const char* spec = std::getenv("EDITOR_HOLD_LOCK_BYTE");
+    if (spec == nullptr)
+        return 0;
+    const std::string text = spec;
+    const size_t first = text.find('|'), second = text.find('|', first + 1);
+    const std::string folder = text.substr(0, first),
+                      ready = text.substr(first + 1, second - first - 1),
+                      release = text.substr(second + 1);
+    const std::string lockFile = folder + "/" + platform::detail::LockFileName;
+#if defined(_WIN32)
+    const HANDLE file = CreateFileW(
+        testing_support::NativePath(lockFile).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+    OVERLAPPED start{};
+    if (file == INVALID_HANDLE_VALUE || !LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &start))
+        std::exit(3);
+#else
+    const int file = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0666);
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_len = 1;
+    if (file < 0 || ::fcntl(file, F_SETLK, &byte) != 0)
+        std::exit(3);
+#endif
+    WriteBytes(ready, {1});
+    while (!fs::exists(testing_support::NativePath(release)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::exit(0);
 }();
 
 class save_faults : public ::testing::Test {
@@ -638,4 +675,23 @@ TEST_F(save_faults, another_editors_save_made_meanwhile_stays_and_the_original_i
         EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(dir.Path()))
             << "no staging file is left";
     }
+}
+
+TEST_F(save_faults, an_editor_of_the_other_build_holding_the_lock_file_holds_off_this_save) {
+    TempDir signals;
+    const std::string ready = signals / "ready", release = signals / "release";
+    testing_support::OwnProgram other("EDITOR_HOLD_LOCK_BYTE", testing_support::Utf8(Dir.Path()) +
+                                                                   "|" + ready + "|" + release);
+    for (int i = 0; i < 1000 && !fs::exists(testing_support::NativePath(ready)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(testing_support::NativePath(ready))) << "the other never held it";
+    EXPECT_EQ("Cannot create file \"" + Path +
+                  "\". Another editor is saving a file in its folder now. Try again once it has "
+                  "finished.",
+              SaveHere(Path, New));
+    EXPECT_EQ(Old, ReadBytes(Path));
+    WriteBytes(release, {1});
+    EXPECT_EQ(0, other.Wait());
+    EXPECT_EQ("", SaveHere(Path, New)) << "saved once the other has finished";
+    EXPECT_EQ(New, ReadBytes(Path));
 }

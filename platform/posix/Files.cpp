@@ -83,8 +83,8 @@ void ReadAll(int fd, std::vector<uint8_t>& bytes, bool yielding = false) {
         if (got <= 0)
             throw EReadError();
         done += static_cast<size_t>(got);
-        if (yielding && slice.Over())
-            YieldAtSliceEnd();
+        if (yielding && done < bytes.size())
+            detail::BetweenChunks(slice);
     }
 }
 
@@ -444,6 +444,8 @@ class PosixSaveSteps final : public detail::SaveSteps {
     PosixSaveSteps(const std::string& path, const std::string& target, int folder)
         : SaveSteps(path), Folder(folder), Names(target, NameLimit(folder)) {}
 
+    FileHandle LockFile{-1};
+
     bool RefuseEarly() override {
         if (::fstat(Folder.Fd, &FolderInfo) != 0)
             throw EFCreateError(Path, SystemErrorText(errno));
@@ -572,15 +574,42 @@ std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) 
     if (folder < 0)
         throw EFCreateError(path, SystemErrorText(errno));
     auto steps = std::make_unique<PosixSaveSteps>(path, target, folder);
-    // The folder's lock goes with the descriptor: a killed editor's goes with its process.
-    steps->Locked = HoldFolder(path, [folder] {
+    // Two locks, both going with their descriptors, so that a killed editor's go with its
+    // process: the folder's (flock), which other Linux editors take, and the lock file's first
+    // byte (fcntl), which the Windows build under wine takes too. A planted link is not followed;
+    // the file is open to every user, so that no one is locked out by who made it.
+    FileHandle lockFile(::openat(folder, LockFileName,
+                                 O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+    struct stat lockInfo {};
+    if (lockFile.Fd >= 0 && ::fstat(lockFile.Fd, &lockInfo) == 0 && lockInfo.st_uid == ::geteuid())
+        ::fchmod(lockFile.Fd, 0666);
+    const auto take = [](auto attempt) {
         for (;;) {
-            if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
+            if (attempt())
                 return Hold::Taken;
             if (errno != EINTR)
-                return errno == EWOULDBLOCK ? Hold::Busy : Hold::Unavailable;
+                return errno == EWOULDBLOCK || errno == EAGAIN || errno == EACCES
+                           ? Hold::Busy
+                           : Hold::Unavailable;
         }
+    };
+    steps->Locked = HoldFolder(path, [&, folder] {
+        if (take([folder] { return ::flock(folder, LOCK_EX | LOCK_NB) == 0; }) == Hold::Busy)
+            return Hold::Busy;
+        if (lockFile.Fd < 0)
+            return Hold::Unavailable; // leftovers stay: an editor of the other build may be at work
+        const Hold byte = take([&] {
+            struct flock first {};
+            first.l_type = F_WRLCK;
+            first.l_whence = SEEK_SET;
+            first.l_len = 1;
+            return ::fcntl(lockFile.Fd, F_SETLK, &first) == 0;
+        });
+        if (byte == Hold::Busy)
+            ::flock(folder, LOCK_UN); // not held while waiting
+        return byte;
     });
+    steps->LockFile.Fd = std::exchange(lockFile.Fd, -1);
     return steps;
 }
 

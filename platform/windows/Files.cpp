@@ -130,8 +130,8 @@ void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, bool yielding = fa
         if (!ReadFile(file.Value, bytes.data() + done, want, &got, nullptr) || got == 0)
             throw EReadError();
         done += got;
-        if (yielding && slice.Over())
-            YieldAtSliceEnd();
+        if (yielding && done < bytes.size())
+            detail::BetweenChunks(slice);
     }
 }
 
@@ -385,13 +385,15 @@ class WindowsSaveSteps final : public detail::SaveSteps {
   public:
     explicit WindowsSaveSteps(const std::string& path) : SaveSteps(path), Names(path) {}
     ~WindowsSaveSteps() override {
-        if (Locked)
+        if (MutexHeld)
             ReleaseMutex(Lock);
         if (Lock != nullptr)
             CloseHandle(Lock);
     }
 
     HANDLE Lock = nullptr;
+    bool MutexHeld = false;
+    Handle LockFile{INVALID_HANDLE_VALUE}; // its byte's lock goes with the handle
 
     bool RefuseEarly() override {
         const DWORD attributes = GetFileAttributesW(Names.WPath.c_str());
@@ -488,15 +490,41 @@ class WindowsSaveSteps final : public detail::SaveSteps {
 
 std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) {
     auto steps = std::make_unique<WindowsSaveSteps>(path);
-    // A lock of a killed editor is given up by the system, to the next who waits for it.
+    // Two locks: a mutex named after the folder, which other Windows editors of this login take,
+    // and the first byte of the lock file, which every editor takes, the Linux build's too (wine
+    // maps it to the same fcntl lock). The system gives up a killed editor's locks, to the next
+    // who waits for them.
     const std::wstring name = LockName(path);
-    steps->Locked = !name.empty() && HoldFolder(path, [&] {
-        if (steps->Lock == nullptr)
-            steps->Lock = CreateMutexW(nullptr, FALSE, name.c_str());
-        if (steps->Lock == nullptr) // another user's: held by them now
-            return GetLastError() == ERROR_ACCESS_DENIED ? Hold::Busy : Hold::Unavailable;
-        const DWORD waited = WaitForSingleObject(steps->Lock, 0);
-        return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED ? Hold::Taken : Hold::Busy;
+    steps->LockFile.Value =
+        CreateFileW(LongPath(FolderPart(path) + LockFileName).c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    steps->Locked = HoldFolder(path, [&] {
+        if (!name.empty() && !steps->MutexHeld) {
+            if (steps->Lock == nullptr)
+                steps->Lock = CreateMutexW(nullptr, FALSE, name.c_str());
+            if (steps->Lock == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
+                return Hold::Busy; // another user's: held by them now
+            if (steps->Lock != nullptr) {
+                const DWORD waited = WaitForSingleObject(steps->Lock, 0);
+                if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
+                    return Hold::Busy;
+                steps->MutexHeld = true;
+            }
+        }
+        if (!steps->LockFile.Valid())
+            return Hold::Unavailable; // leftovers stay: an editor of the other build may be at work
+        OVERLAPPED first{};
+        if (LockFileEx(steps->LockFile.Value, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                       0, 1, 0, &first))
+            return Hold::Taken;
+        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)
+            return Hold::Unavailable;
+        if (steps->MutexHeld) { // not held while waiting
+            ReleaseMutex(steps->Lock);
+            steps->MutexHeld = false;
+        }
+        return Hold::Busy;
     });
     return steps;
 }
