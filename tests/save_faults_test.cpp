@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -694,4 +695,91 @@ TEST_F(save_faults, an_editor_of_the_other_build_holding_the_lock_file_holds_off
     EXPECT_EQ(0, other.Wait());
     EXPECT_EQ("", SaveHere(Path, New)) << "saved once the other has finished";
     EXPECT_EQ(New, ReadBytes(Path));
+}
+
+namespace {
+
+// Symbolic links as a Linux user makes and removes them: on Windows only under wine, whose links
+// are the Linux ones (the system's own are reparse points, which the cleanup never takes), and
+// which it cannot remove itself without removing what they point to.
+#if defined(_WIN32)
+// Runs a Linux command of wine's host on two paths, and waits until `done` (wine does not wait
+// for a Linux program it started).
+bool RunOnHost(const std::string& command, const std::vector<std::string>& paths,
+               const std::function<bool()>& done) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (unixName == nullptr)
+        return false;
+    std::string line = command;
+    for (const std::string& path : paths) {
+        char* found = unixName(testing_support::NativePath(path).wstring().c_str());
+        line += " \"" + std::string(found != nullptr ? found : "") + "\"";
+        HeapFree(GetProcessHeap(), 0, found);
+    }
+    std::wstring wide = fs::path(std::u8string(line.begin(), line.end())).wstring();
+    const std::wstring program = L"Z:\\bin\\" + wide.substr(0, wide.find(L' '));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program.c_str(), wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return false;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    for (int i = 0; i < 500 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+#endif
+
+bool MakeLinuxLink(const std::string& target, const std::string& link) {
+#if defined(_WIN32)
+    return RunOnHost("ln -s", {target, link},
+                     [&] { return fs::exists(testing_support::NativePath(link)); });
+#else
+    return ::symlink(target.c_str(), link.c_str()) == 0;
+#endif
+}
+
+void RemoveLinuxLink(const std::string& link) {
+#if defined(_WIN32)
+    RunOnHost("rm", {link}, [&] { return !fs::exists(testing_support::NativePath(link)); });
+#else
+    ::unlink(link.c_str());
+#endif
+}
+
+} // namespace
+
+TEST_F(save_faults, a_link_named_as_a_leftover_stays_and_so_does_the_file_it_names) {
+    TempDir elsewhere;
+    const std::string sentinel = elsewhere / "sentinel";
+    WriteBytes(sentinel, {9});
+    const std::string toSentinel = Path + ".editor-bak-" + platform::detail::StagingTag(),
+                      toSave = Path + ".editor-new-" + platform::detail::StagingTag();
+    if (!MakeLinuxLink(sentinel, toSentinel) || !MakeLinuxLink(Path, toSave))
+        GTEST_SKIP() << "no Linux symbolic links here (Windows, not wine)";
+    EXPECT_EQ("", SaveHere(Path, New));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+    EXPECT_EQ(std::vector<uint8_t>{9}, ReadBytes(sentinel)) << "the file a link names stays";
+    EXPECT_TRUE(fs::exists(testing_support::NativePath(toSentinel))) << "and so does the link";
+    EXPECT_TRUE(fs::exists(testing_support::NativePath(toSave)));
+    RemoveLinuxLink(toSentinel);
+    RemoveLinuxLink(toSave);
+}
+
+TEST_F(save_faults, a_backup_that_is_already_a_link_of_the_save_leaves_no_staged_name) {
+#if defined(_WIN32)
+    ASSERT_TRUE(CreateHardLinkW(testing_support::NativePath(Path + ".bak").wstring().c_str(),
+                                testing_support::NativePath(Path).wstring().c_str(), nullptr));
+#else
+    ASSERT_EQ(0, ::link(Path.c_str(), (Path + ".bak").c_str()));
+#endif
+    EXPECT_EQ("", SaveHere(Path, New));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+    EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
 }

@@ -182,6 +182,32 @@ bool WithNewName(const std::wstring& prefix, std::wstring& name, Make make) {
     return false;
 }
 
+// The system's own full name of what a path opens, links followed; empty when it cannot tell.
+std::wstring FinalName(const std::wstring& path) {
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring name(LongPathLimit + 1, L'\0');
+    const DWORD length = file.Valid()
+                             ? GetFinalPathNameByHandleW(file.Value, name.data(), LongPathLimit,
+                                                         FILE_NAME_NORMALIZED)
+                             : 0;
+    name.resize(length > 0 && length <= LongPathLimit ? length : 0);
+    return name;
+}
+
+// Whether the file a name opens is the one at that very name. Under wine a Unix symbolic link
+// shows as a plain file, and deleting it deletes the file it points to; what it opens then has
+// another name.
+bool OpensItself(const std::wstring& folder, const std::wstring& name) {
+    const std::wstring opened = FinalName(folder + name), inFolder = FinalName(folder);
+    if (opened.empty() || inFolder.empty())
+        return false;
+    const std::wstring expected = inFolder + (inFolder.back() == L'\\' ? L"" : L"\\") + name;
+    return CompareStringOrdinal(opened.c_str(), static_cast<int>(opened.size()), expected.c_str(),
+                                static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
 // The editor's own leftovers of an earlier save that could not remove them (a process killed,
 // or a file the game held open): files whose names are a staging prefix and a staging tag. The
 // folder is held, so no live save's file is among them. Folders and links that match stay.
@@ -200,7 +226,8 @@ void RemoveLeftovers(const SaveNames& names) {
                                     (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
             const size_t prefixLength = prefix->size() - folder.size();
             if (plainFile && name.size() == prefixLength + detail::StagingTagLength &&
-                detail::IsStagingTag(windows::Utf8(std::wstring_view(name).substr(prefixLength))))
+                detail::IsStagingTag(windows::Utf8(std::wstring_view(name).substr(prefixLength))) &&
+                OpensItself(folder, name))
                 DeleteFileW((folder + name).c_str());
         } while (FindNextFileW(search, &found));
         FindClose(search);
@@ -457,7 +484,9 @@ class WindowsSaveSteps final : public detail::SaveSteps {
             DiscardBackup();
             throw EFCreateError(Names.Backup, WindowsErrorText(error));
         }
-        BackupStaged.clear();
+        // Under wine a move between two names of one file changes nothing: the staged name
+        // stays, and goes here.
+        DiscardBackup();
     }
     void DiscardBackup() override {
         if (!BackupStaged.empty())
