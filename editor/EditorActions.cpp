@@ -240,6 +240,7 @@ void EditorActions::Save() {
         Editable = on;
     };
     editable(false);
+    std::string backupElsewhere;
     try {
         // From the bytes as loaded each time, so that a second try writes the same.
         State.InventoryBlock = State.LoadedBlock;
@@ -248,7 +249,7 @@ void EditorActions::Save() {
                                      State.InventoryBlock);
         savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
         // The file as decided on above: one that changes during the write is left as it is.
-        savefile::SaveImageToFile(State.SaveImage, *session, &now);
+        backupElsewhere = savefile::SaveImageToFile(State.SaveImage, *session, &now);
     } catch (...) {
         // The save on disk is still the old one: the edits, their marks and their history stay,
         // and Save can be pressed again once the cause is gone.
@@ -259,7 +260,8 @@ void EditorActions::Save() {
     Done.clear();    // the edits now belong to the file
     Undone.clear();
     savefile::ReleaseSaveImage(State.SaveImage);
-    Window.ShowMessage(SavedMessage);
+    Window.ShowMessage(backupElsewhere.empty() ? std::string(SavedMessage)
+                                               : SavedWithOwnBackupMessage(backupElsewhere));
 }
 
 void EditorActions::Undo() {

@@ -7,6 +7,12 @@
 namespace editor {
 
 inline constexpr const char* SavedMessage = "ok保存成功,请关闭修改器进行游戏";
+// The confirmation where another user's .bak, which this user may not replace, stands beside the
+// save: the old save went to a backup of the user's own.
+inline std::string SavedWithOwnBackupMessage(const std::string& backup) {
+    return std::string(SavedMessage) +
+           "\n旁边的 .bak 是另一个用户的文件，无法替换：原存档保留为 \"" + backup + "\"";
+}
 inline constexpr const char* LoadedTipPrefix = "载入时：";
 inline constexpr const char* ChangedOnDiskQuestion =
     "存档文件在载入后已被改动。仍要用载入时的内容覆盖它吗？（原文件会保留为 .bak）";

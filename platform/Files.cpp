@@ -16,7 +16,7 @@ SaveSession::SaveSession(const std::string& path) : Steps(detail::HoldForSave(pa
 
 SaveSession::~SaveSession() = default;
 
-void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
+std::string SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
     detail::SaveSteps& steps = *Steps;
     const std::string& path = steps.Path;
     // The save itself must be replaceable in the end: where it or its backup could not be,
@@ -72,6 +72,7 @@ void SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* ex
         throw EFCreateError(path, detail::ChangedWhileSaving);
     staged.Steps = nullptr; // it is the save now
     detail::SaveStep("replaced");
+    return steps.BackupElsewhere;
 }
 
 namespace detail {

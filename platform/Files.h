@@ -82,8 +82,10 @@ class SaveSession {
 
     // WriteWholeFile under the session. `expected`: the state of the file that the caller
     // decided on; where the file differs from it right before its backup or right before the
-    // replace, the save ends with the file as it is, raising EFCreateError.
-    void Write(const uint8_t* data, size_t size, const FileIdentity* expected);
+    // replace, the save ends with the file as it is, raising EFCreateError. Gives the backup's
+    // path where it is not the file's name + ".bak" (another user's stands there, in a folder
+    // where only a file's owner may replace it), else nothing.
+    std::string Write(const uint8_t* data, size_t size, const FileIdentity* expected);
 
   private:
     std::unique_ptr<detail::SaveSteps> Steps;

@@ -45,10 +45,13 @@ class SaveSteps {
 
     const std::string Path; // the save's, as the caller named it
     bool Locked = false;    // the folder is held: leftovers of killed saves may go
+    // Set by RefuseEarly where the backup goes elsewhere than the save's name + ".bak": its path.
+    std::string BackupElsewhere;
 
     // Whether a file stands at the save's name; refuses one that could not be replaced in the end
     // (read-only, another user's in a sticky folder, held by another program) before anything
-    // is made.
+    // is made. Where another user's backup stands that this user may not replace, the backup goes
+    // to a name of the user's own (BackupElsewhere).
     virtual bool RefuseEarly() = 0;
     // Removes what killed saves left in the folder: regular files under a staging name alone.
     virtual void RemoveLeftovers() = 0;

@@ -48,9 +48,9 @@ void SaveImageToFile(const platform::TMemoryStream& image, const std::string& pa
     platform::WriteWholeFile(path, image.Data(), static_cast<size_t>(image.Size()));
 }
 
-void SaveImageToFile(const platform::TMemoryStream& image, platform::SaveSession& session,
-                     const platform::FileIdentity* expected) {
-    session.Write(image.Data(), static_cast<size_t>(image.Size()), expected);
+std::string SaveImageToFile(const platform::TMemoryStream& image, platform::SaveSession& session,
+                            const platform::FileIdentity* expected) {
+    return session.Write(image.Data(), static_cast<size_t>(image.Size()), expected);
 }
 
 void ReleaseSaveImage(platform::TMemoryStream& image) {

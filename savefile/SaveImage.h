@@ -32,9 +32,10 @@ void WriteInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,
                          const InventoryBlock& block);
 
 void SaveImageToFile(const platform::TMemoryStream& image, const std::string& path);
-// The same within a session that holds the save's folder; `expected` as SaveSession::Write.
-void SaveImageToFile(const platform::TMemoryStream& image, platform::SaveSession& session,
-                     const platform::FileIdentity* expected);
+// The same within a session that holds the save's folder; `expected` and what it gives as
+// SaveSession::Write.
+std::string SaveImageToFile(const platform::TMemoryStream& image, platform::SaveSession& session,
+                            const platform::FileIdentity* expected);
 void ReleaseSaveImage(platform::TMemoryStream& image);
 
 } // namespace savefile

@@ -418,15 +418,36 @@ TEST_F(save_faults, a_sticky_shared_folder_refuses_another_users_save_and_makes_
             << "save " << save;
         ExpectOldSaveAlone(Dir.Path());
     }
-    // A backup of another user's that this user could not replace is refused by its name.
+    // A backup of another user's that this user may not replace: the save goes on, with the old
+    // save in a backup of the user's own beside it, which a second save replaces.
     ASSERT_EQ(0, ::chown(Path.c_str(), testing_support::NobodyId, group));
-    WriteBytes(Path + ".bak", Old);
+    const std::vector<uint8_t> planted(10, 3);
+    WriteBytes(Path + ".bak", planted);
     ASSERT_EQ(0, ::chown((Path + ".bak").c_str(), owner, group));
-    EXPECT_EQ("Cannot create file \"" + Path +
-                  ".bak\". The folder lets only a file's owner replace it, and this file is "
-                  "another user's.",
-              SaveInChild(Path, New, true, RLIM_INFINITY, {group}));
-    EXPECT_EQ(Old, ReadBytes(Path));
+    const auto saveReporting = [&](const std::vector<uint8_t>& bytes) {
+        return testing_support::RunInChild(
+            [&] {
+                platform::TMemoryStream image;
+                image.Assign(std::vector<uint8_t>(bytes));
+                try {
+                    platform::SaveSession session(Path);
+                    return "saved; backup: " + SaveImageToFile(image, session, nullptr);
+                } catch (const platform::Exception& error) {
+                    return std::string(error.what());
+                }
+            },
+            true, {group});
+    };
+    const std::string own = Path + ".nobody.bak";
+    EXPECT_EQ("saved; backup: " + own, saveReporting(New));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(own));
+    EXPECT_EQ(planted, ReadBytes(Path + ".bak")) << "the other user's file stays";
+    EXPECT_EQ("saved; backup: " + own, saveReporting(OtherSave));
+    EXPECT_EQ(New, ReadBytes(own));
+    ASSERT_EQ(0, ::unlink(own.c_str()));
+    WriteBytes(Path, Old);
+    ASSERT_EQ(0, ::chown(Path.c_str(), testing_support::NobodyId, group));
     // The owner saves as ever, and the backup is the old save, still the owner's.
     ASSERT_EQ(0, ::unlink((Path + ".bak").c_str()));
     EXPECT_EQ("", SaveInChild(Path, New, true));

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <type_traits>
@@ -431,6 +432,16 @@ namespace {
 
 constexpr const char* OwnersOnly =
     "The folder lets only a file's owner replace it, and this file is another user's.";
+// The editor's user's login name, else their number.
+std::string UserName() {
+    passwd entry{}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr && *found->pw_name != '\0')
+        return found->pw_name;
+    return std::to_string(::geteuid());
+}
+
 // In a folder with the sticky bit a file is renamed over or removed only by its owner, the
 // folder's owner or root.
 bool MayReplace(const struct stat& folder, const struct stat& file) {
@@ -458,8 +469,18 @@ class PosixSaveSteps final : public detail::SaveSteps {
             throw EFCreateError(Path, OwnersOnly);
         struct stat backup {};
         if (::fstatat(Folder.Fd, Names.Backup.c_str(), &backup, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !MayReplace(FolderInfo, backup))
-            throw EFCreateError(InFolder(Names.Folder, Names.Backup), OwnersOnly);
+            !MayReplace(FolderInfo, backup)) {
+            // Another user's, planted or left: the owner's saves go on, with a backup of their
+            // own beside it, rather than none until root removes that file.
+            const std::string own =
+                detail::NameWithSuffix(Names.Name, "." + UserName() + ".bak", NameLimit(Folder.Fd));
+            struct stat ownInfo {};
+            if (::fstatat(Folder.Fd, own.c_str(), &ownInfo, AT_SYMLINK_NOFOLLOW) == 0 &&
+                !MayReplace(FolderInfo, ownInfo))
+                throw EFCreateError(InFolder(Names.Folder, own), OwnersOnly);
+            Names.Backup = own;
+            BackupElsewhere = InFolder(Names.Folder, own);
+        }
         FileHandle probe(
             ::openat(Folder.Fd, Names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (probe.Fd < 0)
@@ -558,7 +579,7 @@ class PosixSaveSteps final : public detail::SaveSteps {
 
   private:
     FileHandle Folder;
-    const SaveNames Names;
+    SaveNames Names;
     struct stat FolderInfo {};
     struct stat Old {};
     bool Exists = false;
