@@ -47,6 +47,23 @@ std::string SaveHere(const std::string& path, const std::vector<uint8_t>& bytes)
     return "";
 }
 
+// The same while `change` happens to the folder at a step of the save.
+std::string SaveWhile(const std::string& path, const std::vector<uint8_t>& bytes,
+                      const std::string& step, const std::function<void()>& change) {
+    platform::detail::SaveStepHook() = [&](const char* now) {
+        if (now == step)
+            change();
+    };
+    const std::string error = SaveHere(path, bytes);
+    platform::detail::SaveStepHook() = nullptr;
+    return error;
+}
+
+std::string ChangedWhileSaving(const std::string& path) {
+    return "Cannot create file \"" + path +
+           "\". The file changed while it was being saved, and was left as it is.";
+}
+
 #if !defined(_WIN32)
 // The same in a child process, optionally as an unprivileged user or under a file size limit.
 std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& bytes, bool asNobody,
@@ -624,17 +641,9 @@ TEST_F(save_faults, a_file_changed_during_its_save_is_left_as_the_other_program_
         TempDir dir;
         const std::string path = dir / "sg00.sav";
         WriteBytes(path, Old);
-        platform::detail::SaveStepHook() = [&](const char* now) {
-            if (std::string(now) == step)
-                WriteBytes(path, game); // the game saves, in place
-        };
-        platform::TMemoryStream image;
-        image.Assign(std::vector<uint8_t>(New));
-        EXPECT_THROW_MSG(SaveImageToFile(image, path), platform::EFCreateError,
-                         "Cannot create file \"" + path +
-                             "\". The file changed while it was being saved, and was left as it "
-                             "is.");
-        platform::detail::SaveStepHook() = nullptr;
+        EXPECT_EQ(ChangedWhileSaving(path),
+                  SaveWhile(path, New, step, [&] { WriteBytes(path, game); })) // in place
+            << step;
         EXPECT_EQ(game, ReadBytes(path)) << step;
         std::vector<std::string> expected{"sg00.sav"};
         if (std::string(step) == "backed up")
@@ -681,17 +690,8 @@ TEST_F(save_faults, another_editors_save_made_meanwhile_stays_and_the_original_i
         TempDir dir;
         const std::string path = dir / "sg00.sav";
         WriteBytes(path, Old);
-        platform::detail::SaveStepHook() = [&](const char* now) {
-            if (std::string(now) == step)
-                WholeSaveByAnother(path, OtherSave);
-        };
-        platform::TMemoryStream image;
-        image.Assign(std::vector<uint8_t>(New));
-        EXPECT_THROW_MSG(SaveImageToFile(image, path), platform::EFCreateError,
-                         "Cannot create file \"" + path +
-                             "\". The file changed while it was being saved, and was left as it "
-                             "is.");
-        platform::detail::SaveStepHook() = nullptr;
+        EXPECT_EQ(ChangedWhileSaving(path),
+                  SaveWhile(path, New, step, [&] { WholeSaveByAnother(path, OtherSave); }));
         EXPECT_EQ(OtherSave, ReadBytes(path)) << "the other editor's save";
         EXPECT_EQ(Old, ReadBytes(path + ".bak")) << "the original, backed up by the other";
         EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(dir.Path()))
