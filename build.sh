@@ -106,7 +106,12 @@ deps)
 run)
     install_missing "${run_packages[@]}"
     [ -n "${QT_QPA_PLATFORM:-}" ] || need_display run DISPLAY WAYLAND_DISPLAY
-    configure build -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF
+    # A build/ that the test command configured keeps its tests: only the editor is built here.
+    if [ -f build/CMakeCache.txt ]; then
+        configure build
+    else
+        configure build -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF
+    fi
     step "Building the editor"
     cmake --build build --target Project1 make_demo_game -j"$(nproc)"
     if [ -n "${2:-}" ] && [ "$2" != --reset-demo ]; then
