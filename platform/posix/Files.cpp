@@ -472,8 +472,11 @@ class PosixSaveSteps final : public detail::SaveSteps {
             !MayReplace(FolderInfo, backup)) {
             // Another user's, planted or left: the owner's saves go on, with a backup of their
             // own beside it, rather than none until root removes that file.
+            std::string suffix = "."; // built up: GCC 12 warns wrongly of "." + name + ".bak"
+            suffix += UserName();
+            suffix += ".bak";
             const std::string own =
-                detail::NameWithSuffix(Names.Name, "." + UserName() + ".bak", NameLimit(Folder.Fd));
+                detail::NameWithSuffix(Names.Name, suffix, NameLimit(Folder.Fd));
             struct stat ownInfo {};
             if (::fstatat(Folder.Fd, own.c_str(), &ownInfo, AT_SYMLINK_NOFOLLOW) == 0 &&
                 !MayReplace(FolderInfo, ownInfo))
