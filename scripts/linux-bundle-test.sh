@@ -70,6 +70,7 @@ in_root() { # command...: in the minimal root, with a /proc and /dev of its own;
     # only, which it replaces, so that a background job's pid is unshare's
     exec unshare --map-root-user --mount --pid --fork --kill-child sh -c '
         root=$1; shift
+        PATH=$PATH:/usr/sbin:/sbin # chroot, which a normal user'"'"'s PATH leaves out
         mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
             exec chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 \
                 DISPLAY="$DISPLAY" "$@"' sh "$root" "$@"
