@@ -677,7 +677,8 @@ void WholeSaveByAnother(const std::string& path, const std::vector<uint8_t>& byt
 
 } // namespace
 
-TEST_F(save_faults, another_editors_save_made_meanwhile_stays_and_the_original_is_its_backup) {
+TEST_F(save_faults,
+       another_editors_save_made_meanwhile_stays_and_the_save_before_both_is_its_backup) {
     for (const char* step : {"written", "checked", "backed up", "replacing"}) {
 #if defined(_WIN32)
         if (std::string(step) == "replacing") {
@@ -693,7 +694,8 @@ TEST_F(save_faults, another_editors_save_made_meanwhile_stays_and_the_original_i
         EXPECT_EQ(ChangedWhileSaving(path),
                   SaveWhile(path, New, step, [&] { WholeSaveByAnother(path, OtherSave); }));
         EXPECT_EQ(OtherSave, ReadBytes(path)) << "the other editor's save";
-        EXPECT_EQ(Old, ReadBytes(path + ".bak")) << "the original, backed up by the other";
+        EXPECT_EQ(Old, ReadBytes(path + ".bak"))
+            << "the save as it was before either save, backed up by the other editor";
         EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(dir.Path()))
             << "no staging file is left";
     }
