@@ -215,18 +215,9 @@ void EditorActions::Save() {
     // change time hides a rewrite, and a stick back under another device number shows a change
     // that is none.
     const platform::FileIdentity now = platform::IdentityOfFile(State.SavePath);
-    const bool sameBytes = [&] {
-        const std::vector<uint8_t> bytes = platform::ReadWholeFile(State.SavePath);
-        if (bytes.size() != static_cast<size_t>(State.SaveImage.Size()))
-            return false;
-        // The block as the file held it: a Save that failed has written the edits into the image.
-        const auto block = bytes.begin() + (State.AnchorOffset - savefile::AnchorLead);
-        return std::equal(bytes.begin(), block, State.SaveImage.Data()) &&
-               std::equal(State.LoadedBlock.begin(), State.LoadedBlock.end(), block) &&
-               std::equal(block + savefile::InventoryBlockSize, bytes.end(),
-                          State.SaveImage.Data() + (block - bytes.begin()) +
-                              savefile::InventoryBlockSize);
-    }();
+    const bool sameBytes =
+        savefile::IsImageAsLoaded(platform::ReadWholeFile(State.SavePath), State.SaveImage,
+                                  State.AnchorOffset, State.LoadedBlock);
     const std::string link =
         State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
     if (!sameBytes || !link.empty()) {

@@ -100,13 +100,18 @@ bool StillAsDecided(const FileIdentity* now, const FileIdentity* expected, bool 
     return SameButFileNumber(seen, *expected);
 }
 
-bool HoldFolder(const std::string& path, const std::function<Hold()>& take) {
+bool HoldFolder(const std::string& path, const FolderLocks& locks) {
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(SaveWaitMilliseconds);
     for (;;) {
-        const Hold hold = take();
-        if (hold != Hold::Busy)
-            return hold == Hold::Taken;
+        const Hold own = locks.TakeOwn();
+        if (own != Hold::Busy) {
+            const Hold byte = locks.TakeByte();
+            if (byte != Hold::Busy)
+                return byte == Hold::Taken;
+            if (own == Hold::Taken)
+                locks.ReleaseOwn();
+        }
         if (std::chrono::steady_clock::now() >= until)
             throw EFCreateError(path, "Another editor is saving a file in its folder now. Try "
                                       "again once it has finished.");

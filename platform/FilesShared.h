@@ -25,12 +25,21 @@ bool StillAsDecided(const FileIdentity* now, const FileIdentity* expected, bool 
 inline constexpr const char* ChangedWhileSaving =
     "The file changed while it was being saved, and was left as it is.";
 
-// Where a save takes its folder's lock: Busy while another editor holds it, Unavailable where
-// the system has no lock for it.
+// Where a save takes a lock of its folder: Busy while another editor holds it, Unavailable where
+// the system has no such lock.
 enum class Hold { Taken, Busy, Unavailable };
-// Tries take until the lock is Taken or Unavailable, waiting while it is Busy, with yields, for
-// SaveWaitMilliseconds; after that raises EFCreateError naming path. True when taken.
-bool HoldFolder(const std::string& path, const std::function<Hold()>& take);
+// The two locks of a folder, per system: the system's own among its editors, and the first
+// byte of the lock file, which the editors of both builds take.
+struct FolderLocks {
+    std::function<Hold()> TakeOwn;
+    std::function<void()> ReleaseOwn;
+    std::function<Hold()> TakeByte;
+};
+// Takes both, the system's own first, until neither is Busy, waiting with yields for
+// SaveWaitMilliseconds (the own lock is not held while the byte is waited for); after that raises
+// EFCreateError naming path. True when the byte is held: every editor is kept out, and leftovers
+// of killed saves may go.
+bool HoldFolder(const std::string& path, const FolderLocks& locks);
 
 // What a save does on one system, step by step; SaveSession::Write puts the steps in their
 // order, once for every system. A step that fails raises the system's error, naming the file,

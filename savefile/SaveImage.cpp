@@ -5,6 +5,7 @@
 #include "platform/Yield.h"
 #include "savefile/AnchorSearch.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace savefile {
@@ -55,6 +56,18 @@ std::string SaveImageToFile(const platform::TMemoryStream& image, platform::Save
 
 void ReleaseSaveImage(platform::TMemoryStream& image) {
     image.Clear();
+}
+
+bool IsImageAsLoaded(const std::vector<uint8_t>& bytes, const platform::TMemoryStream& image,
+                     int32_t anchorOffset, const InventoryBlock& loaded) {
+    if (bytes.size() != static_cast<size_t>(image.Size()))
+        return false;
+    const uint8_t* file = bytes.data();
+    const size_t start = static_cast<size_t>(anchorOffset - AnchorLead);
+    const size_t end = start + loaded.size();
+    return std::equal(file, file + start, image.Data()) &&
+           std::equal(loaded.begin(), loaded.end(), file + start) &&
+           std::equal(file + end, file + bytes.size(), image.Data() + end);
 }
 
 } // namespace savefile

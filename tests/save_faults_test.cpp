@@ -89,30 +89,37 @@ std::string SystemText(platform::SystemError error) {
 // file exists, having made the ready file; its exit code says whether its save went through.
 // Before main, so that no test runs in it.
 const std::vector<uint8_t> OtherSave = MakeSave(40000, 31000);
-const int HeldSave = [] {
-    const char* spec = std::getenv("EDITOR_HOLD_SAVE");
-    if (spec == nullptr)
-        return 0;
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char* c = spec;; ++c) {
-        if (*c == '|' || *c == '\0') {
-            parts.push_back(part);
-            part.clear();
-            if (*c == '\0')
-                break;
-        } else {
-            part += *c;
-        }
+// The '|'-separated fields of an environment variable; none where it is not set.
+std::vector<std::string> FieldsOf(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr)
+        return {};
+    std::vector<std::string> fields(1);
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c == '|')
+            fields.emplace_back();
+        else
+            fields.back() += *c;
     }
+    return fields;
+}
+
+// Makes the ready file, then waits until the release file exists.
+void ReadyThenWait(const std::string& ready, const std::string& release) {
+    WriteBytes(ready, {1});
+    while (!fs::exists(testing_support::NativePath(release)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+const int HeldSave = [] {
+    const std::vector<std::string> parts = FieldsOf("EDITOR_HOLD_SAVE");
+    if (parts.empty())
+        return 0;
     if (parts.size() != 4)
         std::exit(3);
     platform::detail::SaveStepHook() = [&](const char* step) {
-        if (parts[0] != step)
-            return;
-        WriteBytes(parts[2], {1});
-        while (!fs::exists(testing_support::NativePath(parts[3])))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (parts[0] == step)
+            ReadyThenWait(parts[2], parts[3]);
     };
     int code = 0;
     try {
@@ -128,15 +135,12 @@ const int HeldSave = [] {
 // fcntl lock is what wine makes of LockFileEx) until the release file exists, having made the
 // ready file.
 const int HeldLockByte = [] {
-    const char* spec = std::getenv("EDITOR_HOLD_LOCK_BYTE");
-    if (spec == nullptr)
+    const std::vector<std::string> parts = FieldsOf("EDITOR_HOLD_LOCK_BYTE");
+    if (parts.empty())
         return 0;
-    const std::string text = spec;
-    const size_t first = text.find('|'), second = text.find('|', first + 1);
-    const std::string folder = text.substr(0, first),
-                      ready = text.substr(first + 1, second - first - 1),
-                      release = text.substr(second + 1);
-    const std::string lockFile = folder + "/" + platform::detail::LockFileName;
+    if (parts.size() != 3)
+        std::exit(3);
+    const std::string lockFile = parts[0] + "/" + platform::detail::LockFileName;
 #if defined(_WIN32)
     const HANDLE file = CreateFileW(
         testing_support::NativePath(lockFile).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -153,9 +157,7 @@ const int HeldLockByte = [] {
     if (file < 0 || ::fcntl(file, F_SETLK, &byte) != 0)
         std::exit(3);
 #endif
-    WriteBytes(ready, {1});
-    while (!fs::exists(testing_support::NativePath(release)))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ReadyThenWait(parts[1], parts[2]);
     std::exit(0);
 }();
 

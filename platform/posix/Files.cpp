@@ -545,14 +545,10 @@ class PosixSaveSteps final : public detail::SaveSteps {
         // at: another editor's save, put there since the last look, goes back to its name.
         const bool swapped =
             Exists && ::renameat2(Folder.Fd, staged, Folder.Fd, name, RENAME_EXCHANGE) == 0;
-        if (Exists && !swapped) {
-            if (errno == ENOENT && !decided(nullptr))
-                return false; // the name holds nothing now
-            if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOENT)
-                throw EFCreateError(Path, SystemErrorText(errno));
-            // The file system cannot swap: the name is replaced as it stands, right after the
-            // last look.
-        }
+        const int error = swapped ? 0 : errno;
+        // Where the file system cannot swap, the name is replaced as it stands, right after the
+        // last look.
+        const bool cannotSwap = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
         if (swapped) {
             struct stat info {};
             const bool found = ::fstatat(Folder.Fd, staged, &info, AT_SYMLINK_NOFOLLOW) == 0;
@@ -560,14 +556,18 @@ class PosixSaveSteps final : public detail::SaveSteps {
             if (!decided(found ? &old : nullptr)) {
                 if (::renameat2(Folder.Fd, staged, Folder.Fd, name, RENAME_EXCHANGE) != 0) {
                     // Never seen: the other file stays under the staging name, not discarded.
-                    const int error = errno;
+                    const int backError = errno;
                     Staged.Name.clear();
-                    throw EFCreateError(Path, SystemErrorText(error));
+                    throw EFCreateError(Path, SystemErrorText(backError));
                 }
                 return false;
             }
             // The file decided on, which the backup holds: its name here goes.
             ::unlinkat(Folder.Fd, staged, 0);
+        } else if (Exists && error == ENOENT && !decided(nullptr)) {
+            return false; // the name holds nothing now
+        } else if (Exists && error != ENOENT && !cannotSwap) {
+            throw EFCreateError(Path, SystemErrorText(error));
         } else if (::renameat(Folder.Fd, staged, Folder.Fd, name) != 0) {
             throw EFCreateError(Path, SystemErrorText(errno));
         }
@@ -602,8 +602,9 @@ std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) 
     // process: the folder's (flock), which other Linux editors take, and the lock file's first
     // byte (fcntl), which the Windows build under wine takes too. A planted link is not followed;
     // the file is open to every user, so that no one is locked out by who made it.
-    FileHandle lockFile(::openat(folder, LockFileName,
-                                 O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+    FileHandle& lockFile = steps->LockFile;
+    lockFile.Fd = ::openat(folder, LockFileName,
+                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     struct stat lockInfo {};
     if (lockFile.Fd >= 0 && ::fstat(lockFile.Fd, &lockInfo) == 0 && lockInfo.st_uid == ::geteuid())
         ::fchmod(lockFile.Fd, 0666);
@@ -617,23 +618,20 @@ std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) 
                            : Hold::Unavailable;
         }
     };
-    steps->Locked = HoldFolder(path, [&, folder] {
-        if (take([folder] { return ::flock(folder, LOCK_EX | LOCK_NB) == 0; }) == Hold::Busy)
-            return Hold::Busy;
-        if (lockFile.Fd < 0)
-            return Hold::Unavailable; // leftovers stay: an editor of the other build may be at work
-        const Hold byte = take([&] {
-            struct flock first {};
-            first.l_type = F_WRLCK;
-            first.l_whence = SEEK_SET;
-            first.l_len = 1;
-            return ::fcntl(lockFile.Fd, F_SETLK, &first) == 0;
-        });
-        if (byte == Hold::Busy)
-            ::flock(folder, LOCK_UN); // not held while waiting
-        return byte;
-    });
-    steps->LockFile.Fd = std::exchange(lockFile.Fd, -1);
+    steps->Locked = HoldFolder(
+        path, {[&] { return take([folder] { return ::flock(folder, LOCK_EX | LOCK_NB) == 0; }); },
+               [folder] { ::flock(folder, LOCK_UN); },
+               [&] {
+                   if (lockFile.Fd < 0)
+                       return Hold::Unavailable;
+                   return take([&] {
+                       struct flock first {};
+                       first.l_type = F_WRLCK;
+                       first.l_whence = SEEK_SET;
+                       first.l_len = 1;
+                       return ::fcntl(lockFile.Fd, F_SETLK, &first) == 0;
+                   });
+               }});
     return steps;
 }
 

@@ -528,33 +528,33 @@ std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) 
         CreateFileW(LongPath(FolderPart(path) + LockFileName).c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    steps->Locked = HoldFolder(path, [&] {
-        if (!name.empty() && !steps->MutexHeld) {
-            if (steps->Lock == nullptr)
-                steps->Lock = CreateMutexW(nullptr, FALSE, name.c_str());
-            if (steps->Lock == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
-                return Hold::Busy; // another user's: held by them now
-            if (steps->Lock != nullptr) {
-                const DWORD waited = WaitForSingleObject(steps->Lock, 0);
-                if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
-                    return Hold::Busy;
-                steps->MutexHeld = true;
-            }
-        }
-        if (!steps->LockFile.Valid())
-            return Hold::Unavailable; // leftovers stay: an editor of the other build may be at work
-        OVERLAPPED first{};
-        if (LockFileEx(steps->LockFile.Value, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
-                       0, 1, 0, &first))
-            return Hold::Taken;
-        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)
-            return Hold::Unavailable;
-        if (steps->MutexHeld) { // not held while waiting
-            ReleaseMutex(steps->Lock);
-            steps->MutexHeld = false;
-        }
-        return Hold::Busy;
-    });
+    WindowsSaveSteps& held = *steps;
+    held.Locked = HoldFolder(
+        path,
+        {[&] {
+             if (name.empty())
+                 return Hold::Unavailable;
+             if (held.Lock == nullptr)
+                 held.Lock = CreateMutexW(nullptr, FALSE, name.c_str());
+             if (held.Lock == nullptr) // another user's: held by them now
+                 return GetLastError() == ERROR_ACCESS_DENIED ? Hold::Busy : Hold::Unavailable;
+             const DWORD waited = WaitForSingleObject(held.Lock, 0);
+             held.MutexHeld = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+             return held.MutexHeld ? Hold::Taken : Hold::Busy;
+         },
+         [&] {
+             ReleaseMutex(held.Lock);
+             held.MutexHeld = false;
+         },
+         [&] {
+             if (!held.LockFile.Valid())
+                 return Hold::Unavailable;
+             OVERLAPPED first{};
+             if (LockFileEx(held.LockFile.Value,
+                            LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first))
+                 return Hold::Taken;
+             return GetLastError() == ERROR_LOCK_VIOLATION ? Hold::Busy : Hold::Unavailable;
+         }});
     return steps;
 }
 
