@@ -101,8 +101,7 @@ bool StillAsDecided(const FileIdentity* now, const FileIdentity* expected, bool 
 }
 
 bool HoldFolder(const std::string& path, const FolderLocks& locks) {
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(SaveWaitMilliseconds);
+    const TimePoint until = Now() + std::chrono::milliseconds(SaveWaitMilliseconds);
     for (;;) {
         const Hold own = locks.TakeOwn();
         if (own != Hold::Busy) {
@@ -112,7 +111,7 @@ bool HoldFolder(const std::string& path, const FolderLocks& locks) {
             if (own == Hold::Taken)
                 locks.ReleaseOwn();
         }
-        if (std::chrono::steady_clock::now() >= until)
+        if (Now() >= until)
             throw EFCreateError(path, "Another editor is saving a file in its folder now. Try "
                                       "again once it has finished.");
         YieldToMessageLoop();

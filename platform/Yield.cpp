@@ -11,8 +11,8 @@ bool& SliceEnd() {
     static bool atEnd = false;
     return atEnd;
 }
-SliceClock::time_point& LastRun() {
-    static SliceClock::time_point last = SliceClock::now();
+TimePoint& LastRun() {
+    static TimePoint last = Now();
     return last;
 }
 } // namespace
@@ -41,10 +41,10 @@ bool AtSliceEnd() {
 }
 
 void LoopRan() {
-    LastRun() = SliceClock::now();
+    LastRun() = Now();
 }
 
-SliceClock::time_point LastLoopRun() {
+TimePoint LastLoopRun() {
     return LastRun();
 }
 

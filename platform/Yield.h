@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -34,13 +36,12 @@ class ScopedYieldHook {
 // machine, and no shorter than a fast one needs.
 inline constexpr std::chrono::microseconds SliceBudget{5000};
 
-using SliceClock = std::chrono::steady_clock;
 // The window's message loop has just run: a slice of long work begins now, for every loop.
 void LoopRan();
-SliceClock::time_point LastLoopRun();
+TimePoint LastLoopRun();
 
 // Long work cut into slices by time, one clock for all of it: a slice ends once SliceBudget has
-// passed since the window's loop last ran, read from a monotonic clock once in checkEvery steps,
+// passed since the window's loop last ran, read from the clock once in checkEvery steps,
 // since the clock costs more than a step of the tightest loops (some 150 ns under wine).
 class TimeSlice {
   public:
@@ -50,7 +51,7 @@ class TimeSlice {
         if (++Steps < CheckEvery)
             return false;
         Steps = 0;
-        return SliceClock::now() - LastLoopRun() >= SliceBudget;
+        return Now() - LastLoopRun() >= SliceBudget;
     }
 
   private:

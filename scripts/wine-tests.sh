@@ -16,16 +16,7 @@ skipped() {
         build-windows/Testing/Temporary/LastTest.log
 }
 cd build-windows
-if [ $# -gt 0 ]; then
-    # The tests the caller names, once each.
-    ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@" && status=0 || status=$?
-    cd .. && skipped
-    exit "$status"
-fi
-# Every suite runs once. The fuzz corpus replays alone get a second run, and both show in the
-# log: once in a clean clone, a replay under wine ended at its start with no output (wine's start
-# of a new process, before any of our code ran) and passed on every run after.
-ctest --output-on-failure --no-tests=error -j"$(nproc)" -E '_corpus$' && status=0 || status=$?
-(cd .. && skipped)
-ctest --output-on-failure --no-tests=error -j"$(nproc)" --repeat until-pass:2 -R '_corpus$' || status=$?
+# Every suite, or those the caller names (ctest's options), once each.
+ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@" && status=0 || status=$?
+cd .. && skipped
 exit "$status"

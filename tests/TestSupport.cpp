@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -24,6 +25,16 @@ namespace testing_support {
 
 fs::path NativePath(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end())).make_preferred();
+}
+
+bool AwaitFile(const std::string& path) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!fs::exists(NativePath(path))) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 std::string Utf8(const fs::path& path) {

@@ -2,10 +2,12 @@
 
 #include "CopyTree.h"
 #include "GameDataFolder.h"
+#include "platform/Clock.h"
 #include "platform/Yield.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -105,10 +107,35 @@ class OwnProgram {
     int Code = -1;
 };
 
+// Waits until another process has made the file, the signal it gives; false when it has not
+// within a minute.
+bool AwaitFile(const std::string& path);
+
 // Counts the core's yields while it exists.
 struct YieldCounter {
     int Count = 0;
     platform::ScopedYieldHook Hook{[this] { ++Count; }};
+};
+
+// While it lives, the editor's clock stands still but for what the test moves it on by.
+class SetClock {
+  public:
+    SetClock() = default;
+    SetClock(const SetClock&) = delete;
+    SetClock& operator=(const SetClock&) = delete;
+    void Advance(std::chrono::steady_clock::duration by) { At += by; }
+    platform::TimePoint Now() const { return At; }
+
+  private:
+    platform::TimePoint At = std::chrono::steady_clock::now();
+    platform::ScopedClock InPlace{[this] { return At; }};
+};
+
+// While it lives, every yield moves that clock on by an hour: a wait for another program gives up
+// at its first turn, not once its time has passed.
+struct WaitsGiveUpAtOnce {
+    SetClock Clock;
+    platform::ScopedYieldHook Hook{[this] { Clock.Advance(std::chrono::hours(1)); }};
 };
 
 // The real game files: EDITOR_GAMEDATA_DIR from the environment, else the folder the build was

@@ -67,8 +67,6 @@ class WindowDriver {
     virtual std::optional<ControlId> Focused() = 0;
     virtual void Press(ControlId target, Key key, Held held = Held::Nothing) = 0;
     virtual void Type(ControlId target, const std::string& utf8) = 0;
-    // Waits, with the message loop running.
-    virtual void Wait(int milliseconds) = 0;
     // Runs step from the message loop's next turn, such as one that an action yields to.
     virtual void AtNextTurn(std::function<void()> step) = 0;
 

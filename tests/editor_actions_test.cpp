@@ -597,8 +597,6 @@ TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load)
 
 TEST_F(editor_actions, save_asks_about_a_rewrite_that_keeps_the_size_and_the_time) {
     LoadFile(Save);
-    // Later than the load by more than the file system's clock tick, as a game's save is.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const auto loadedTime = fs::last_write_time(Save);
     const auto newer = demo::MakeDemoSave({{3, 3}});
     WriteBytes(Save, newer);

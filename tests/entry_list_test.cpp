@@ -111,7 +111,7 @@ TEST(entry_list, type_ahead_matches_from_the_top_what_was_typed_within_half_a_se
     TEntryList list; // catalogue texts, as the lists hold them
     for (const char* entry : {"1", "7", "42", "itm_Lamp 灯", "ITM_LANCE 骑枪", "Жук", "ＡＢ"})
         list.Put(list.Count(), platform::Utf8ToAnsi(entry));
-    const auto start = TEntryList::Clock::time_point{} + 1h;
+    const auto start = platform::TimePoint{} + 1h;
     struct Step {
         const char* typed;
         std::chrono::milliseconds at;

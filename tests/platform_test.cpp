@@ -10,7 +10,6 @@
 #include "platform/Yield.h"
 
 #include <chrono>
-#include <thread>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -156,17 +155,20 @@ TEST(files, refuses_a_file_of_two_gib_before_reading_it) {
 }
 
 TEST(time_slice, ends_once_its_budget_has_run_since_the_loop_ran_reading_the_clock_now_and_then) {
+    testing_support::SetClock clock;
     platform::LoopRan();
     platform::TimeSlice slice(4);
-    std::this_thread::sleep_for(platform::SliceBudget + std::chrono::milliseconds(1));
+    clock.Advance(platform::SliceBudget - std::chrono::microseconds(1));
+    for (int step = 1; step <= 4; ++step)
+        EXPECT_FALSE(slice.Over()) << "step " << step << ": within the budget";
+    clock.Advance(std::chrono::microseconds(1));
     EXPECT_FALSE(slice.Over()) << "steps 1 to 3 do not look at the clock";
     EXPECT_FALSE(slice.Over());
     EXPECT_FALSE(slice.Over());
     EXPECT_TRUE(slice.Over()) << "the 4th does, and the budget has run";
-    EXPECT_GE(platform::SliceClock::now() - platform::LastLoopRun(), platform::SliceBudget);
     platform::LoopRan();
-    EXPECT_LT(platform::SliceClock::now() - platform::LastLoopRun(), platform::SliceBudget)
-        << "a loop run starts the next slice of every loop";
+    for (int step = 1; step <= 4; ++step)
+        EXPECT_FALSE(slice.Over()) << "a loop run starts the next slice of every loop";
 
     // At a slice's end the window's loop runs whatever its throttle would say.
     platform::YieldThrottle throttle;

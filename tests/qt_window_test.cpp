@@ -118,7 +118,6 @@ class QtDriver : public WindowDriver {
             QApplication::sendEvent(Widget(target), &press);
         }
     }
-    void Wait(int milliseconds) override { QTest::qWait(milliseconds); }
     void AtNextTurn(std::function<void()> step) override {
         QTimer::singleShot(0, Form.get(), std::move(step));
     }
@@ -197,7 +196,11 @@ class QtDriver : public WindowDriver {
     }
     void StartWith(const std::string& save) override {
         Form->LoadAtStart(save);
-        QTest::qWait(50);
+        // Steps of the next turn run in the order asked for: once this one has, so has the load.
+        bool loaded = false;
+        AtNextTurn([&loaded] { loaded = true; });
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 

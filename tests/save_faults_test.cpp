@@ -107,8 +107,8 @@ std::vector<std::string> FieldsOf(const char* variable) {
 // Makes the ready file, then waits until the release file exists.
 void ReadyThenWait(const std::string& ready, const std::string& release) {
     WriteBytes(ready, {1});
-    while (!fs::exists(testing_support::NativePath(release)))
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!testing_support::AwaitFile(release))
+        std::exit(4);
 }
 
 const int HeldSave = [] {
@@ -606,6 +606,7 @@ TEST(save_killed, at_random_moments_leaves_the_old_or_the_new_save) {
 }
 
 TEST_F(save_faults, a_second_editor_never_saves_into_a_save_in_progress) {
+    const testing_support::WaitsGiveUpAtOnce noWait;
     const std::string ready = Dir / "ready", release = Dir / "release";
     for (const char* step : {"held", "written", "backed up", "replaced"}) {
         WriteBytes(Path, Old);
@@ -614,10 +615,7 @@ TEST_F(save_faults, a_second_editor_never_saves_into_a_save_in_progress) {
         fs::remove(testing_support::NativePath(release));
         testing_support::OwnProgram other("EDITOR_HOLD_SAVE", std::string(step) + "|" + Path + "|" +
                                                                   ready + "|" + release);
-        for (int wait = 0; !fs::exists(testing_support::NativePath(ready)) && wait < 6000; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(fs::exists(testing_support::NativePath(ready)))
-            << "the other never got to " << step;
+        ASSERT_TRUE(testing_support::AwaitFile(ready)) << "the other never got to " << step;
         const std::vector<std::string> theOthers = FilesIn(Dir.Path());
         platform::TMemoryStream image;
         image.Assign(std::vector<uint8_t>(New));
@@ -704,13 +702,12 @@ TEST_F(save_faults,
 }
 
 TEST_F(save_faults, an_editor_of_the_other_build_holding_the_lock_file_holds_off_this_save) {
+    const testing_support::WaitsGiveUpAtOnce noWait;
     TempDir signals;
     const std::string ready = signals / "ready", release = signals / "release";
     testing_support::OwnProgram other("EDITOR_HOLD_LOCK_BYTE", testing_support::Utf8(Dir.Path()) +
                                                                    "|" + ready + "|" + release);
-    for (int i = 0; i < 1000 && !fs::exists(testing_support::NativePath(ready)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(testing_support::NativePath(ready))) << "the other never held it";
+    ASSERT_TRUE(testing_support::AwaitFile(ready)) << "the other never held it";
     EXPECT_EQ("Cannot create file \"" + Path +
                   "\". Another editor is saving a file in its folder now. Try again once it has "
                   "finished.",

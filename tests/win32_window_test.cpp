@@ -204,10 +204,6 @@ class Win32Driver : public WindowDriver {
         }
         Pump();
     }
-    void Wait(int milliseconds) override {
-        Sleep(static_cast<DWORD>(milliseconds));
-        Pump();
-    }
     void AtNextTurn(std::function<void()> step) override {
         Step = std::move(step);
         NextTurn = &Step;

@@ -113,6 +113,7 @@ TEST_F(window_scenarios, load_select_modify_save_cycle) {
 }
 
 TEST_F(window_scenarios, keyboard_and_type_ahead_run_select_slot) {
+    testing_support::SetClock clock;
     Load(Save);
     const ControlId slots = ControlId::ListBox2;
     Window->Focus(slots);
@@ -127,7 +128,7 @@ TEST_F(window_scenarios, keyboard_and_type_ahead_run_select_slot) {
     EXPECT_EQ("96", BoxTexts()[0]);
     Window->Press(slots, Key::Home);
     EXPECT_EQ("1", BoxTexts()[0]);
-    Window->Wait(600); // the typed text starts anew
+    clock.Advance(std::chrono::milliseconds(600)); // the typed text starts anew
     Window->Type(slots, "42");
     EXPECT_EQ("42", BoxTexts()[0]);
     Window->Type(slots, "x");

@@ -84,7 +84,7 @@ void TEntryList::Assign(const std::vector<std::string>& texts) {
     }
 }
 
-int TEntryList::TypeAhead(std::string_view typed, Clock::time_point now) {
+int TEntryList::TypeAhead(std::string_view typed, platform::TimePoint now) {
     if (now - TypedAt > TypeAheadReset)
         TypedText.clear();
     TypedText += typed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Strings.h"
 
 #include <chrono>
@@ -24,7 +25,6 @@ class TEntryListObserver {
 // that readers compare, filling in slices, and type-ahead.
 class TEntryList : public platform::TStringList {
   public:
-    using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds TypeAheadReset{500};
 
     explicit TEntryList(TEntryListObserver* observer = nullptr) : Observer(observer) {}
@@ -43,13 +43,13 @@ class TEntryList : public platform::TStringList {
 
     // The user typed `typed` (UTF-8) at `now`: the first entry that begins with everything typed
     // since a pause of TypeAheadReset, ignoring case; -1 when none does.
-    int TypeAhead(std::string_view typed, Clock::time_point now);
+    int TypeAhead(std::string_view typed, platform::TimePoint now);
 
   private:
     TEntryListObserver* Observer;
     uint64_t Changes = 0;
     std::string TypedText;
-    Clock::time_point TypedAt{};
+    platform::TimePoint TypedAt{};
 };
 
 // True when `text` begins with `prefix`, both UTF-8, comparing letters without their case (the

@@ -7,7 +7,8 @@
 //       editor's font (the Chinese drawn as boxes), then selects a slot, an item and a modifier,
 //       modifies, saves, and fails unless SAVE holds the bytes Save must write for that edit of
 //       COPY-BEFORE (a copy of SAVE made before the editor started) and SAVE.bak holds
-//       COPY-BEFORE's bytes; then dismisses the confirmation.
+//       COPY-BEFORE's bytes; then closes the confirmation.
+// It waits for what it needs to see, never for a fixed time.
 #include "platform/Files.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
@@ -22,6 +23,7 @@
 #undef Button2
 #undef Button3
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -127,14 +129,19 @@ class Display {
         XTestFakeButtonEvent(X, 1, True, CurrentTime);
         XTestFakeButtonEvent(X, 1, False, CurrentTime);
         XSync(X, False);
-        std::this_thread::sleep_for(300ms);
     }
 
-    void PressEnterIn(Window window) {
-        XSetInputFocus(X, window, RevertToParent, CurrentTime);
-        const KeyCode key = XKeysymToKeycode(X, XK_Return);
-        XTestFakeKeyEvent(X, key, True, CurrentTime);
-        XTestFakeKeyEvent(X, key, False, CurrentTime);
+    // As a window manager's close button asks: a request the window takes whether or not it is
+    // active yet, where a key would be dropped before the toolkit has made it so.
+    void AskToClose(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(X, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(X, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(X, window, False, NoEventMask, &event);
         XSync(X, False);
     }
 
@@ -164,8 +171,27 @@ std::vector<uint32_t> GrabItemList(Display& display, Window form) {
     return display.Grab(form, list.Left, list.Top, list.Width, list.Height);
 }
 
-// The form, once its load has shown the lists and painted them: the item list is no longer one
-// colour, and two looks at it half a second apart agree.
+std::vector<uint32_t> GrabControl(Display& display, Window form, layout::ControlId id) {
+    const layout::ControlSpec& control = layout::Spec(id);
+    return display.Grab(form, control.Left, control.Top, control.Width, control.Height);
+}
+
+// The darkest pixel (the sum of its channels) of the middle of a button, where its caption is:
+// an enabled button's caption is drawn darker than a disabled one's.
+int DarkestOfCaption(Display& display, Window form, layout::ControlId id) {
+    const layout::ControlSpec& button = layout::Spec(id);
+    int darkest = 3 * 255;
+    for (uint32_t pixel :
+         display.Grab(form, button.Left + button.Width / 4, button.Top + button.Height / 4,
+                      button.Width / 2, button.Height / 2))
+        darkest = std::min(
+            darkest, static_cast<int>((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)));
+    return darkest;
+}
+
+// The form, once its load has ended and been painted: Save drawn enabled and Load disabled (the
+// load's last change of the window), the item list no longer one colour, and two looks at it
+// alike.
 Window LoadedForm(Display& display) {
     std::optional<Window> form;
     if (!WaitFor(
@@ -177,23 +203,25 @@ Window LoadedForm(Display& display) {
             },
             60s))
         Fail("no window named Form1 appeared");
+    using layout::ControlId;
     std::vector<uint32_t> last;
     const bool painted = WaitFor(
         [&] {
+            if (DarkestOfCaption(display, *form, ControlId::Button3) + 96 >
+                DarkestOfCaption(display, *form, ControlId::Button1))
+                return false;
             std::vector<uint32_t> now = GrabItemList(display, *form);
             bool plain = true;
             for (uint32_t pixel : now)
                 plain = plain && pixel == now.front();
             const bool settled = !plain && now == last;
             last = std::move(now);
-            if (!settled)
-                std::this_thread::sleep_for(450ms);
             return settled;
         },
         60s);
     if (!painted) {
         WritePicture(display, *form, "not-painted.ppm");
-        Fail("the item list was not shown and painted; the window is in not-painted.ppm");
+        Fail("the load did not end with its lists painted; the window is in not-painted.ppm");
     }
     return *form;
 }
@@ -239,15 +267,27 @@ std::vector<uint8_t> EditedImage(const std::string& before, int slotRow) {
     return loaded.Image.Buffer();
 }
 
-void ClickRow(Display& display, Window form, layout::ControlId id, int row) {
-    const layout::ControlSpec& list = layout::Spec(id);
-    display.Click(form, list.Left + 20,
-                  list.Top + 2 + row * layout::EntryHeight + layout::EntryHeight / 2);
+// A click, and the wait until the control it changes is drawn anew.
+void ClickAndSee(Display& display, Window form, int x, int y, layout::ControlId changes,
+                 const std::string& what) {
+    const std::vector<uint32_t> before = GrabControl(display, form, changes);
+    display.Click(form, x, y);
+    if (!WaitFor([&] { return GrabControl(display, form, changes) != before; }, 30s))
+        Fail(what + " changed nothing in " + layout::Spec(changes).Name);
 }
 
-void ClickButton(Display& display, Window form, layout::ControlId id) {
+void ClickRow(Display& display, Window form, layout::ControlId id, int row,
+              layout::ControlId changes) {
+    const layout::ControlSpec& list = layout::Spec(id);
+    ClickAndSee(display, form, list.Left + 20,
+                list.Top + 2 + row * layout::EntryHeight + layout::EntryHeight / 2, changes,
+                "a click on row " + std::to_string(row + 1) + " of " + list.Name);
+}
+
+void ClickButton(Display& display, Window form, layout::ControlId id, layout::ControlId changes) {
     const layout::ControlSpec& button = layout::Spec(id);
-    display.Click(form, button.Left + button.Width / 2, button.Top + button.Height / 2);
+    ClickAndSee(display, form, button.Left + button.Width / 2, button.Top + button.Height / 2,
+                changes, std::string("a click on ") + button.Name);
 }
 
 int Look(const std::string& out) {
@@ -266,12 +306,13 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
 
     using layout::ControlId;
     const int slotRow = EmptySlotRow(copyBefore);
-    ClickRow(display, form, ControlId::ListBox2, slotRow);
-    ClickRow(display, form, ControlId::ListBox1, ItemRow);
-    ClickRow(display, form, ControlId::ListBox3, ModifierRow);
-    ClickButton(display, form, ControlId::Button2);
+    ClickRow(display, form, ControlId::ListBox2, slotRow, ControlId::Edit1);
+    ClickRow(display, form, ControlId::ListBox1, ItemRow, ControlId::ListBox1);
+    ClickRow(display, form, ControlId::ListBox3, ModifierRow, ControlId::ListBox3);
+    ClickButton(display, form, ControlId::Button2, ControlId::Edit2);
     const std::vector<uint8_t> before = platform::ReadWholeFile(copyBefore);
-    ClickButton(display, form, ControlId::Button3);
+    const layout::ControlSpec& button3 = layout::Spec(ControlId::Button3);
+    display.Click(form, button3.Left + button3.Width / 2, button3.Top + button3.Height / 2);
     std::vector<Window> boxes;
     if (!WaitFor([&] { return !(boxes = display.TopLevels(layout::WindowCaption, true)).empty(); },
                  30s))
@@ -290,16 +331,9 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
         "saved byte for byte: only slot %d rewritten, holding item %d and modifier %d; the .bak "
         "holds the save as it was before Save\n",
         slotRow + 1, ItemRow, ModifierRow);
-    // A key that comes before the toolkit has made the new box its active window is dropped:
-    // press again until the box goes.
-    bool closed = false;
-    for (int tries = 0; tries < 5 && !closed; ++tries) {
-        display.PressEnterIn(boxes.front());
-        closed =
-            WaitFor([&] { return display.TopLevels(layout::WindowCaption, true).empty(); }, 2s);
-    }
-    if (!closed)
-        Fail("Enter did not close the confirmation");
+    display.AskToClose(boxes.front());
+    if (!WaitFor([&] { return display.TopLevels(layout::WindowCaption, true).empty(); }, 30s))
+        Fail("the confirmation did not close when asked to");
     return 0;
 }
 

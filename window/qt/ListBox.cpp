@@ -1,5 +1,6 @@
 #include "window/qt/ListBox.h"
 
+#include "platform/Clock.h"
 #include "window/Look.h"
 #include "window/qt/Application.h"
 
@@ -164,7 +165,7 @@ void TListBox::SelectByUser(int position) {
 }
 
 void TListBox::keyboardSearch(const QString& search) {
-    const int position = EntryList.TypeAhead(ToUtf8(search), TEntryList::Clock::now());
+    const int position = EntryList.TypeAhead(ToUtf8(search), platform::Now());
     if (position < 0)
         return; // no entry: the selection stays
     SelectByUser(position);

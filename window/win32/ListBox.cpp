@@ -1,5 +1,6 @@
 #include "window/win32/ListBox.h"
 
+#include "platform/Clock.h"
 #include "window/Look.h"
 #include "window/win32/Application.h"
 
@@ -193,8 +194,7 @@ void TListBox::Notified(WORD code) {
 }
 
 void TListBox::TypeAhead(wchar_t typed) {
-    const int position =
-        EntryList.TypeAhead(Utf8(std::wstring(1, typed)), TEntryList::Clock::now());
+    const int position = EntryList.TypeAhead(Utf8(std::wstring(1, typed)), platform::Now());
     if (position < 0)
         return; // no entry: the selection stays, as the control would leave it
     SelectPosition(position);

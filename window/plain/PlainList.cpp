@@ -1,0 +1,64 @@
+#include "window/plain/PlainList.h"
+
+#include "platform/Ansi.h"
+#include "platform/Clock.h"
+#include "platform/Unicode.h"
+#include "window/Look.h"
+
+#include <algorithm>
+
+namespace window::plain {
+
+void PlainList::SelectPosition(int index) {
+    Selected = index >= 0 && index < EntryList.Count() ? index : -1;
+}
+
+void PlainList::SelectByUser(int index) {
+    if (index < 0 || index >= EntryList.Count())
+        return;
+    Selected = index;
+    Clicked();
+}
+
+void PlainList::MoveSelection(Move move) {
+    const int last = EntryList.Count() - 1;
+    if (last < 0)
+        return;
+    int next = Selected;
+    switch (move) {
+    case Move::Up:
+        next = Selected < 0 ? 0 : std::max(0, Selected - 1);
+        break;
+    case Move::Down:
+        next = Selected < 0 ? 0 : std::min(last, Selected + 1);
+        break;
+    case Move::Home:
+        next = 0;
+        break;
+    case Move::End:
+        next = last;
+        break;
+    }
+    if (next != Selected)
+        SelectByUser(next);
+}
+
+void PlainList::Typed(const std::string& utf8) {
+    const int position = EntryList.TypeAhead(utf8, platform::Now());
+    if (position >= 0) // no entry: the selection stays
+        SelectByUser(position);
+}
+
+std::vector<uint32_t> PlainList::Drawn(int index, int width) const {
+    const bool selected = index == Selected;
+    const bool marked = MarkTip(index) != nullptr;
+    const auto [red, green, blue] = MarkedColour;
+    const uint32_t mark = static_cast<uint32_t>(red << 16 | green << 8 | blue);
+    const uint32_t ink = selected ? HighlightedInk : marked ? mark : Ink;
+    std::vector<uint32_t> row(static_cast<size_t>(width), selected ? Highlight : Background);
+    const size_t characters = platform::Utf8ToUtf16(platform::AnsiToUtf8(EntryList.At(index))).size();
+    std::fill_n(row.begin(), std::min(row.size(), characters * (marked ? 2 : 1)), ink);
+    return row;
+}
+
+} // namespace window::plain
