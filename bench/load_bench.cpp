@@ -87,7 +87,7 @@ double Ms(qint64 nanoseconds) {
     return double(nanoseconds) / 1e6;
 }
 
-// One keystroke in the find box: the longest of a few, the search starting after the selection.
+// One keystroke in the find field: the longest of a few, the search starting after the selection.
 double FindKeystrokeMs(TForm1& form, const QString& text) {
     qint64 longest = 0;
     for (int i = 0; i < 5; ++i) {
@@ -167,7 +167,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const bool ok = !ControlOf(form, ControlId::Button1)->isEnabled() &&
                     ControlOf(form, ControlId::ListBox1)->isVisible();
 
-    // The find box indexes the list from the message loop after the load; then the first
+    // The find field indexes the list from the message loop after the load; then the first
     // keystroke, one that matches near the end, and one that matches nothing and so looks at
     // every entry.
     QElapsedTimer idle;

@@ -6,10 +6,10 @@
 
 namespace editor {
 
-// What a key runs, outside the find box.
+// What a key runs, outside the find field.
 enum class KeyCommand { Undo, Redo, CopySlot, PasteSlot, EmptySlot, Modify };
 
-// Where a key acts: in every control of the window but the find box (whose own keys come first,
+// Where a key acts: in every control of the window but the find field (whose own keys come first,
 // and where the undo and redo keys act on its text), in the slot list alone, or in any list.
 enum class KeyPlace { Window, SlotList, Lists };
 
@@ -33,7 +33,7 @@ inline constexpr CommandKey CommandKeys[] = {
     {EnterKey, false, false, KeyPlace::Lists, KeyCommand::Modify},
 };
 
-// The command of a key pressed with these modifiers in a control outside the find box; `list`
+// The command of a key pressed with these modifiers in a control outside the find field; `list`
 // is the list it was pressed in, if it was one.
 inline std::optional<KeyCommand> CommandOf(char key, bool control, bool shift, bool alt,
                                            std::optional<ListId> list) {

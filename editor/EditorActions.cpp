@@ -148,13 +148,13 @@ void EditorActions::LoadFile(const std::string& fileName) {
 
 void EditorActions::SelectSlot() {
     const int position = Window.SelectedPosition(ListId::Slots);
-    Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(position));
+    Window.SetFieldText(FieldId::Slot, Window.List(ListId::Slots).Get(position));
     const SlotNumbers numbers = NumbersOf(position + 1);
-    // Before the boxes, which fail for a number beyond its list.
+    // Before the fields, which fail for a number beyond its list.
     FollowSlot(numbers);
-    Window.SetBoxText(BoxId::Item, Window.List(ListId::Items).Get(StrToInt(numbers.Item)));
-    Window.SetBoxText(BoxId::Modifier,
-                      Window.List(ListId::Modifiers).Get(StrToInt(numbers.Modifier)));
+    Window.SetFieldText(FieldId::Item, Window.List(ListId::Items).Get(StrToInt(numbers.Item)));
+    Window.SetFieldText(FieldId::Modifier,
+                        Window.List(ListId::Modifiers).Get(StrToInt(numbers.Modifier)));
 }
 
 void EditorActions::FollowSlot(const SlotNumbers& numbers) {
@@ -200,9 +200,9 @@ void EditorActions::Modify() {
         }
         Change(slotNumber, after);
     }
-    Window.SetBoxText(BoxId::Slot, slotText);
-    Window.SetBoxText(BoxId::Item, itemText);
-    Window.SetBoxText(BoxId::Modifier, modifierText);
+    Window.SetFieldText(FieldId::Slot, slotText);
+    Window.SetFieldText(FieldId::Item, itemText);
+    Window.SetFieldText(FieldId::Modifier, modifierText);
 }
 
 void EditorActions::Save() {
@@ -295,9 +295,9 @@ void EditorActions::EditSelected(const std::optional<SlotNumbers>& numbers) {
         return;
     Change(position + 1, *numbers);
     FollowSlot(*numbers);
-    Window.SetBoxText(BoxId::Slot, Window.List(ListId::Slots).Get(position));
-    Window.SetBoxText(BoxId::Item, EntryOrNumber(ListId::Items, numbers->Item));
-    Window.SetBoxText(BoxId::Modifier, EntryOrNumber(ListId::Modifiers, numbers->Modifier));
+    Window.SetFieldText(FieldId::Slot, Window.List(ListId::Slots).Get(position));
+    Window.SetFieldText(FieldId::Item, EntryOrNumber(ListId::Items, numbers->Item));
+    Window.SetFieldText(FieldId::Modifier, EntryOrNumber(ListId::Modifiers, numbers->Modifier));
 }
 
 EditorActions::SlotNumbers EditorActions::NumbersOf(int slot) const {

@@ -59,7 +59,7 @@ class EditorActions {
     void Modify();
     void Save();
     // The last Modify still in force, or the last one undone, for the slot it changed: the slot
-    // gets its numbers from before or after it, is selected, and shows in the boxes as when
+    // gets its numbers from before or after it, is selected, and shows in the fields as when
     // selected. Nothing happens when there is nothing to undo or redo.
     void Undo();
     void Redo();
@@ -90,11 +90,11 @@ class EditorActions {
     void FollowSlot(const SlotNumbers& numbers);
     // Gives the slot these numbers; a change is one step of the history and marks the slot.
     void Change(int slot, const SlotNumbers& after);
-    // The slot, by an edit of a key: gets the numbers and shows them in the three boxes.
+    // The slot, by an edit of a key: gets the numbers and shows them in the three fields.
     void EditSelected(const std::optional<SlotNumbers>& numbers);
     // The entry a slot's number stands for; the number itself when it lies beyond the list.
     std::string EntryOrNumber(ListId list, const std::string& number) const;
-    // A slot's item and modifier as the boxes show them: "itm_x 名字 / imod_y 名字 %s".
+    // A slot's item and modifier as the fields show them: "itm_x 名字 / imod_y 名字 %s".
     std::string EntriesOf(const SlotNumbers& numbers) const;
     // Gives the slot its numbers, marks it as changed or not, selects it and shows it.
     void Restore(int slot, const SlotNumbers& numbers);

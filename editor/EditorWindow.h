@@ -8,11 +8,11 @@ namespace editor {
 
 enum class ListId { Items, Slots, Modifiers };
 enum class ButtonId { Load, Modify, Save };
-enum class BoxId { Slot, Item, Modifier };
+enum class FieldId { Slot, Item, Modifier };
 
 // What the actions need of the window. Each toolkit's form implements it (through the window
 // layer's EditorForm); tests use a recording fake.
-// List entries and box texts are catalogue (ANSI) texts; messages and paths are UTF-8.
+// List entries and field texts are catalogue (ANSI) texts; messages and paths are UTF-8.
 class EditorWindow {
   public:
     virtual ~EditorWindow() = default;
@@ -35,7 +35,7 @@ class EditorWindow {
     virtual void MarkSlot(int position, const std::string& tip) = 0;
     virtual void UnmarkSlot(int position) = 0;
 
-    virtual void SetBoxText(BoxId box, const std::string& text) = 0;
+    virtual void SetFieldText(FieldId field, const std::string& text) = 0;
 
     // Modal; fileName holds the last confirmed name and receives the new one when confirmed.
     virtual bool AskForFile(std::string& fileName) = 0;

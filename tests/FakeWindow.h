@@ -28,7 +28,7 @@ class FakeWindow : public editor::EditorWindow {
     std::map<editor::ButtonId, bool> Enabled{{editor::ButtonId::Load, true},
                                              {editor::ButtonId::Modify, true},
                                              {editor::ButtonId::Save, true}};
-    std::map<editor::BoxId, std::string> Boxes;
+    std::map<editor::FieldId, std::string> Fields;
     std::deque<std::optional<std::string>> FileAnswers; // nullopt: the user cancels
     std::vector<std::string> OfferedNames;              // what each dialog opened with
     std::vector<std::string> Messages, Errors, Questions;
@@ -61,7 +61,9 @@ class FakeWindow : public editor::EditorWindow {
     void FocusList(editor::ListId list) override { Focused = list; }
     void MarkSlot(int position, const std::string& tip) override { Marks[position] = tip; }
     void UnmarkSlot(int position) override { Marks.erase(position); }
-    void SetBoxText(editor::BoxId box, const std::string& text) override { Boxes[box] = text; }
+    void SetFieldText(editor::FieldId field, const std::string& text) override {
+        Fields[field] = text;
+    }
     bool AskForFile(std::string& fileName) override {
         OfferedNames.push_back(fileName);
         if (FileAnswers.empty() || !FileAnswers.front()) {

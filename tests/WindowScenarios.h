@@ -78,7 +78,7 @@ class WindowDriver {
     virtual std::string TipOver(ControlId list, int index) = 0;
     virtual int Selected(ControlId list) = 0;
     virtual void Select(ControlId list, int index) = 0; // by program
-    virtual bool NothingFound() = 0;                    // the find box's no-match state
+    virtual bool NothingFound() = 0;                    // the find field's no-match state
     virtual std::string ClipboardText() = 0;            // UTF-8
     // Files dragged over the window and let go, as the system's drop brings them; only where the
     // window accepts them, as the system would. AcceptsDrop: whether it would, now.
@@ -107,7 +107,7 @@ class WindowTest : public ::testing::Test {
         Dialogs.ChooseFile(path);
         Window->Click(ControlId::Button1);
     }
-    std::vector<std::string> BoxTexts() {
+    std::vector<std::string> FieldTexts() {
         return {Window->Text(ControlId::Edit1), Window->Text(ControlId::Edit2),
                 Window->Text(ControlId::Edit3)};
     }

@@ -71,9 +71,9 @@ class editor_actions : public ::testing::Test {
         EXPECT_EQ(modify, Window.Enabled[ButtonId::Modify]);
         EXPECT_EQ(save, Window.Enabled[ButtonId::Save]);
     }
-    Lines Boxes() {
-        return {Window.Boxes[BoxId::Slot], Window.Boxes[BoxId::Item],
-                Window.Boxes[BoxId::Modifier]};
+    Lines Fields() {
+        return {Window.Fields[FieldId::Slot], Window.Fields[FieldId::Item],
+                Window.Fields[FieldId::Modifier]};
     }
 };
 
@@ -101,13 +101,13 @@ TEST_F(editor_actions, load_select_modify_save) {
     EXPECT_EQ(0, Window.ListOf(ListId::Modifiers).Selected);
     EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.ListOf(ListId::Items).Get(1));
     EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.ListOf(ListId::Modifiers).Get(0));
-    EXPECT_EQ(Lines({"", "", ""}), Boxes()) << "a load never sets the boxes";
+    EXPECT_EQ(Lines({"", "", ""}), Fields()) << "a load never sets the fields";
     EXPECT_EQ(ListId::Slots, Window.Focused);
 
     SelectSlot(2); // item 2, modifier 6
     EXPECT_EQ(
         (Lines{"2", Window.ListOf(ListId::Items).Get(2), Window.ListOf(ListId::Modifiers).Get(6)}),
-        Boxes());
+        Fields());
     EXPECT_EQ(2, Window.ListOf(ListId::Items).Selected) << "the lists follow the slot";
     EXPECT_EQ(6, Window.ListOf(ListId::Modifiers).Selected);
 
@@ -119,10 +119,10 @@ TEST_F(editor_actions, load_select_modify_save) {
     EXPECT_EQ("4", State.SlotModifierTexts[7]);
     const Lines expected{"7", Window.ListOf(ListId::Items).Get(12),
                          Window.ListOf(ListId::Modifiers).Get(4)};
-    EXPECT_EQ(expected, Boxes());
-    Window.Boxes.clear();
+    EXPECT_EQ(expected, Fields());
+    Window.Fields.clear();
     SelectSlot(7);
-    EXPECT_EQ(expected, Boxes());
+    EXPECT_EQ(expected, Fields());
 
     const int yieldsBefore = Window.Yields;
     Actions.Run(&EditorActions::Save);
@@ -138,7 +138,7 @@ TEST_F(editor_actions, load_select_modify_save) {
     EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save + ".bak"));
 
     SelectSlot(7);
-    EXPECT_EQ(expected, Boxes()) << "selecting still works after the save";
+    EXPECT_EQ(expected, Fields()) << "selecting still works after the save";
 }
 
 TEST_F(editor_actions, load_yields_through_block_and_decode) {
@@ -243,24 +243,24 @@ TEST_F(editor_actions, load_failures) {
 
 TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     LoadFile(Save);
-    Window.Boxes = {{BoxId::Slot, "s"}, {BoxId::Item, "i"}, {BoxId::Modifier, "m"}};
+    Window.Fields = {{FieldId::Slot, "s"}, {FieldId::Item, "i"}, {FieldId::Modifier, "m"}};
     State.SlotItemTexts[3] = "500";
     SelectSlot(3);
     EXPECT_EQ(Lines{"List index out of bounds (500)"}, Window.Errors);
-    EXPECT_EQ((Lines{"3", "i", "m"}), Boxes());
+    EXPECT_EQ((Lines{"3", "i", "m"}), Fields());
     EXPECT_EQ(-1, Window.ListOf(ListId::Items).Selected) << "no entry for it: nothing selected";
     EXPECT_EQ(8, Window.ListOf(ListId::Modifiers).Selected);
     Window.ListOf(ListId::Modifiers).Selected = 2;
     Actions.Run(&EditorActions::Modify);
     EXPECT_EQ("500", State.SlotItemTexts[3]) << "Modify keeps a number it has no entry for";
     EXPECT_EQ("2", State.SlotModifierTexts[3]);
-    Window.Boxes = {{BoxId::Slot, "s"}, {BoxId::Item, "i"}, {BoxId::Modifier, "m"}};
+    Window.Fields = {{FieldId::Slot, "s"}, {FieldId::Item, "i"}, {FieldId::Modifier, "m"}};
 
     State.SlotItemTexts[3] = "1";
     State.SlotModifierTexts[3] = "77";
     SelectSlot(3);
     EXPECT_EQ("List index out of bounds (77)", Window.Errors.back());
-    EXPECT_EQ((Lines{"3", Window.ListOf(ListId::Items).Get(1), "m"}), Boxes());
+    EXPECT_EQ((Lines{"3", Window.ListOf(ListId::Items).Get(1), "m"}), Fields());
 }
 
 TEST_F(editor_actions, the_lists_follow_the_slot_so_modify_keeps_what_was_not_picked) {
@@ -417,7 +417,8 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
     };
     for (const auto& r : rows) {
         Window.Errors.clear();
-        Window.Boxes = {{BoxId::Slot, "old"}, {BoxId::Item, "old"}, {BoxId::Modifier, "old"}};
+        Window.Fields = {
+            {FieldId::Slot, "old"}, {FieldId::Item, "old"}, {FieldId::Modifier, "old"}};
         Window.ListOf(ListId::Slots).Selected = r.slot < 0 ? -1 : r.slot - 1;
         Window.ListOf(ListId::Items).Selected = r.item;
         Window.ListOf(ListId::Modifiers).Selected = r.modifier;
@@ -426,14 +427,14 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
         EXPECT_EQ(r.storedModifier, State.SlotModifierTexts[7]) << r.slot << r.item << r.modifier;
         if (r.error) {
             EXPECT_EQ(Lines{r.error}, Window.Errors);
-            EXPECT_EQ((Lines{"old", "old", "old"}), Boxes());
+            EXPECT_EQ((Lines{"old", "old", "old"}), Fields());
             continue;
         }
         EXPECT_EQ(Lines{}, Window.Errors);
         EXPECT_EQ((Lines{r.slot < 0 ? "" : std::to_string(r.slot),
                          r.item < 0 ? "" : Window.ListOf(ListId::Items).Get(r.item),
                          r.modifier < 0 ? "" : Window.ListOf(ListId::Modifiers).Get(r.modifier)}),
-                  Boxes());
+                  Fields());
     }
 }
 
@@ -462,14 +463,14 @@ TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
     const std::string item = State.SlotItemTexts[1], modifier = State.SlotModifierTexts[1];
     for (const auto& c : cases) {
         Window.Errors.clear();
-        Window.Boxes.clear();
+        Window.Fields.clear();
         items.Selected = c.item;
         modifiers.Selected = c.modifier;
         Actions.Run(&EditorActions::Modify);
         EXPECT_EQ(Lines{c.error}, Window.Errors);
         EXPECT_EQ(item, State.SlotItemTexts[1]);
         EXPECT_EQ(modifier, State.SlotModifierTexts[1]);
-        EXPECT_TRUE(Window.Boxes.empty());
+        EXPECT_TRUE(Window.Fields.empty());
     }
     items.Selected = 65279;
     modifiers.Selected = 255;
@@ -743,7 +744,7 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
         Lines slot3, slot7; // item and modifier texts afterwards
         int selected;       // slot list position
         Marks marks;
-        Lines boxes;
+        Lines fields;
         Lines errors;
     } steps[] = {
         {"nothing to undo", undo, {"500", "8"}, {"7", "3"}, -1, {}, {"", "", ""}, {}},
@@ -844,7 +845,7 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
         EXPECT_EQ(step.slot7, (Lines{State.SlotItemTexts[7], State.SlotModifierTexts[7]}));
         EXPECT_EQ(step.selected, Window.ListOf(ListId::Slots).Selected);
         EXPECT_EQ(step.marks, Window.Marks);
-        EXPECT_EQ(step.boxes, Boxes());
+        EXPECT_EQ(step.fields, Fields());
         EXPECT_EQ(step.errors, Window.Errors);
     }
 
@@ -859,10 +860,10 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
     ASSERT_EQ(Lines{SavedMessage}, otherWindow.Messages);
     EXPECT_EQ(ReadBytes(copy), ReadBytes(Save));
 
-    Window.Boxes.clear();
+    Window.Fields.clear();
     redo();
     EXPECT_EQ("7", State.SlotItemTexts[7]) << "what could be redone went with the save";
-    EXPECT_EQ(Lines({"", "", ""}), Boxes());
+    EXPECT_EQ(Lines({"", "", ""}), Fields());
 }
 
 TEST_F(editor_actions, nothing_to_undo_after_save) {
@@ -871,12 +872,12 @@ TEST_F(editor_actions, nothing_to_undo_after_save) {
     Window.ListOf(ListId::Items).Selected = 12;
     Actions.Run(&EditorActions::Modify);
     Actions.Run(&EditorActions::Save);
-    Window.Boxes.clear();
+    Window.Fields.clear();
     Window.ListOf(ListId::Slots).Selected = 0;
     Actions.Run(KeyCommand::Undo);
     EXPECT_EQ("12", State.SlotItemTexts[7]);
     EXPECT_EQ(0, Window.ListOf(ListId::Slots).Selected);
-    EXPECT_EQ(Lines({"", "", ""}), Boxes());
+    EXPECT_EQ(Lines({"", "", ""}), Fields());
     auto slots = demo::DemoSlots();
     slots[6] = {12, 0}; // the modifier list kept its first entry selected
     EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
@@ -949,7 +950,7 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
         Actions.Run(KeyCommand::PasteSlot);
         EXPECT_EQ("7", State.SlotItemTexts[slot]);
         EXPECT_EQ("3", State.SlotModifierTexts[slot]);
-        EXPECT_EQ((Lines{std::to_string(slot), items.Get(7), modifiers.Get(3)}), Boxes());
+        EXPECT_EQ((Lines{std::to_string(slot), items.Get(7), modifiers.Get(3)}), Fields());
         EXPECT_EQ(emptyTip, Window.Marks[slot - 1]);
     }
     // Slot 11 holds item 10 with modifier 5: emptied.
@@ -957,7 +958,7 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
     Actions.Run(KeyCommand::EmptySlot);
     EXPECT_EQ("0", State.SlotItemTexts[11]);
     EXPECT_EQ("0", State.SlotModifierTexts[11]);
-    EXPECT_EQ((Lines{"11", items.Get(0), modifiers.Get(0)}), Boxes());
+    EXPECT_EQ((Lines{"11", items.Get(0), modifiers.Get(0)}), Fields());
     EXPECT_EQ(Ansi("载入时：") + items.Get(10) + " / " + modifiers.Get(5), Window.Marks[10]);
 
     // A number beyond its list is copied and pasted as it is, without an error.
@@ -967,7 +968,7 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
     EXPECT_EQ(platform::AnsiToUtf8("500 / " + modifiers.Get(7)), Window.Clipboard.back());
     SelectSlot(30);
     Actions.Run(KeyCommand::PasteSlot);
-    EXPECT_EQ((Lines{"30", "500", modifiers.Get(7)}), Boxes());
+    EXPECT_EQ((Lines{"30", "500", modifiers.Get(7)}), Fields());
     EXPECT_EQ(Lines{}, Window.Errors);
 
     // Each edit is one step of the history.

@@ -8,7 +8,7 @@ using window::FindKey;
 
 namespace {
 
-// A find box and an item list that record what the controller asks of them.
+// A find field and an item list that record what the controller asks of them.
 class FakeFindView : public window::FindView {
   public:
     window::TEntryList Items;
@@ -25,8 +25,8 @@ class FakeFindView : public window::FindView {
         Asked.push_back("select " + std::to_string(position));
     }
     void ShowNoMatch(bool noMatch) override { Asked.push_back(noMatch ? "red" : "plain"); }
-    void ShowFindBox(bool shown) override { Asked.push_back(shown ? "show" : "hide"); }
-    void FocusFindBox() override { Asked.push_back("focus box"); }
+    void ShowFindField(bool shown) override { Asked.push_back(shown ? "show" : "hide"); }
+    void FocusFindField() override { Asked.push_back("focus field"); }
     void FocusList() override { Asked.push_back("focus list"); }
     void ScheduleSlice() override { ++SlicesScheduled; }
 };
@@ -80,9 +80,9 @@ TEST_F(find_controller, keys_step_through_the_matches_and_escape_returns_to_the_
         EXPECT_TRUE(Find.KeyPressed(step.key));
         EXPECT_EQ(step.selected, View.Selected);
     }
-    EXPECT_FALSE(Find.KeyPressed(FindKey::Other)) << "the box's own editing";
+    EXPECT_FALSE(Find.KeyPressed(FindKey::Other)) << "the field's own editing";
     EXPECT_TRUE(Find.KeyPressed(FindKey::Escape));
-    EXPECT_EQ((std::vector<std::string>{"show", "focus box", "select 1", "select 3", "select 1",
+    EXPECT_EQ((std::vector<std::string>{"show", "focus field", "select 1", "select 3", "select 1",
                                         "select 3", "select 1", "focus list"}),
               View.Asked);
 }

@@ -55,12 +55,12 @@ class PlainDriver : public WindowDriver {
     std::optional<ControlId> Focused() override { return Form->Focused(); }
     void Press(ControlId target, Key key, Held held) override {
         static const std::map<Key, PlainKey> keys{
-            {Key::Tab, {PlainKey::Tab}},         {Key::Down, {PlainKey::Down}},
-            {Key::End, {PlainKey::End}},         {Key::Home, {PlainKey::Home}},
-            {Key::Return, {PlainKey::Enter}},    {Key::Escape, {PlainKey::Escape}},
-            {Key::Delete, {PlainKey::Delete}},   {Key::F3, {PlainKey::F3}},
-            {Key::C, {PlainKey::Letter, 'C'}},   {Key::F, {PlainKey::Letter, 'F'}},
-            {Key::V, {PlainKey::Letter, 'V'}},   {Key::Y, {PlainKey::Letter, 'Y'}},
+            {Key::Tab, {PlainKey::Tab}},       {Key::Down, {PlainKey::Down}},
+            {Key::End, {PlainKey::End}},       {Key::Home, {PlainKey::Home}},
+            {Key::Return, {PlainKey::Enter}},  {Key::Escape, {PlainKey::Escape}},
+            {Key::Delete, {PlainKey::Delete}}, {Key::F3, {PlainKey::F3}},
+            {Key::C, {PlainKey::Letter, 'C'}}, {Key::F, {PlainKey::Letter, 'F'}},
+            {Key::V, {PlainKey::Letter, 'V'}}, {Key::Y, {PlainKey::Letter, 'Y'}},
             {Key::Z, {PlainKey::Letter, 'Z'}}};
         PlainKey pressed = keys.at(key);
         pressed.Control = held == Held::Control || held == Held::ControlShift;

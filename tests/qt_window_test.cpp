@@ -216,7 +216,7 @@ class qt_window : public WindowTest {
   protected:
     QtDriver& Driver() { return static_cast<QtDriver&>(*Window); }
     TForm1& Form() { return *Driver().Form; }
-    QLineEdit* FindBox() { return static_cast<QLineEdit*>(Driver().Widget(ControlId::Edit4)); }
+    QLineEdit* FindField() { return static_cast<QLineEdit*>(Driver().Widget(ControlId::Edit4)); }
 };
 
 // Runs look on the next box the program shows, once it is up, then presses Enter in it.
@@ -303,12 +303,12 @@ TEST_F(qt_window, the_whole_frame_lies_on_the_screen) {
 
 TEST_F(qt_window, the_find_box_tints_itself_when_nothing_matches) {
     Load(Save);
-    QTest::keyClicks(FindBox(), "zzz");
-    EXPECT_TRUE(FindBox()->styleSheet().contains("#ffd0d0"));
-    EXPECT_EQ(QString::fromUtf8(window::NoMatchTip), FindBox()->toolTip());
-    FindBox()->clear();
-    QTest::keyClicks(FindBox(), "sword");
-    EXPECT_TRUE(FindBox()->styleSheet().isEmpty());
+    QTest::keyClicks(FindField(), "zzz");
+    EXPECT_TRUE(FindField()->styleSheet().contains("#ffd0d0"));
+    EXPECT_EQ(QString::fromUtf8(window::NoMatchTip), FindField()->toolTip());
+    FindField()->clear();
+    QTest::keyClicks(FindField(), "sword");
+    EXPECT_TRUE(FindField()->styleSheet().isEmpty());
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "FormAccess.h"
 #include "editor/Messages.h"
 #include "platform/Files.h"
-#include "window/win32/Application.h"
 #include "window/win32/Dialogs.h"
 #include "window/win32/Fonts.h"
+#include "window/win32/MessageLoop.h"
+#include "window/win32/Screen.h"
+#include "window/win32/Texts.h"
 #include "window/win32/Unit1.h"
 
 #include <algorithm>

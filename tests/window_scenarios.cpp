@@ -90,12 +90,12 @@ TEST_F(window_scenarios, load_select_modify_save_cycle) {
     // Slot 3 holds item 3 with modifier 8.
     Window->ClickEntry(ControlId::ListBox2, 2);
     EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 3), Shown(ControlId::ListBox3, 8)}),
-              BoxTexts());
+              FieldTexts());
     Window->ClickEntry(ControlId::ListBox1, 5);
     Window->ClickEntry(ControlId::ListBox3, 2);
     Window->Click(ControlId::Button2);
     EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 5), Shown(ControlId::ListBox3, 2)}),
-              BoxTexts());
+              FieldTexts());
 
     const auto before = ReadBytes(Save);
     Window->Click(ControlId::Button3);
@@ -121,23 +121,23 @@ TEST_F(window_scenarios, keyboard_and_type_ahead_run_select_slot) {
     EXPECT_TRUE(Dialogs.Boxes.empty()) << "and runs no click: " << Dialogs.Boxes[0].Text;
     Window->Type(slots, "7");
     EXPECT_EQ(6, Window->Selected(slots));
-    EXPECT_EQ("7", BoxTexts()[0]);
+    EXPECT_EQ("7", FieldTexts()[0]);
     Window->Press(slots, Key::Down);
-    EXPECT_EQ("8", BoxTexts()[0]);
+    EXPECT_EQ("8", FieldTexts()[0]);
     Window->Press(slots, Key::End);
-    EXPECT_EQ("96", BoxTexts()[0]);
+    EXPECT_EQ("96", FieldTexts()[0]);
     Window->Press(slots, Key::Home);
-    EXPECT_EQ("1", BoxTexts()[0]);
+    EXPECT_EQ("1", FieldTexts()[0]);
     clock.Advance(std::chrono::milliseconds(600)); // the typed text starts anew
     Window->Type(slots, "42");
-    EXPECT_EQ("42", BoxTexts()[0]);
+    EXPECT_EQ("42", FieldTexts()[0]);
     Window->Type(slots, "x");
     EXPECT_EQ(41, Window->Selected(slots)) << "no entry: the selection stays";
 
     // Selecting by program runs nothing.
     Window->SetText(ControlId::Edit1, "");
     Window->Select(slots, 10);
-    EXPECT_EQ("", BoxTexts()[0]);
+    EXPECT_EQ("", FieldTexts()[0]);
 }
 
 TEST_F(window_scenarios, errors_are_shown_with_the_full_stop_rule_and_the_window_stays_usable) {
@@ -234,7 +234,7 @@ TEST_F(window_scenarios, find_box_selects_by_any_part_of_an_entry) {
     EXPECT_EQ(1, Window->Selected(items)) << "on from the top";
     Window->Press(ControlId::Edit4, Key::F3, Held::Shift);
     EXPECT_EQ(15, Window->Selected(items));
-    EXPECT_EQ("unchanged", BoxTexts()[0]) << "a selection by program runs no click";
+    EXPECT_EQ("unchanged", FieldTexts()[0]) << "a selection by program runs no click";
 
     Window->SetText(ControlId::Edit4, "");
     Window->Type(ControlId::Edit4, "LONG_SWORD");
@@ -348,7 +348,7 @@ TEST_F(window_scenarios, undo_and_redo_by_key_with_changed_slots_marked) {
     Window->Press(ControlId::ListBox2, Key::Z, Held::Control);
     EXPECT_EQ(6, Window->Selected(ControlId::ListBox2)) << "the restored slot is selected";
     EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 7), Shown(ControlId::ListBox3, 3)}),
-              BoxTexts());
+              FieldTexts());
     const EntryLook changed = LookOf(Window->DrawnEntry(ControlId::ListBox2, 2));
     EXPECT_GT(changed.Marked, 0) << "slot 3 is still changed";
     EXPECT_GT(changed.Ink, plain.Ink) << "and drawn in bold";
@@ -360,24 +360,24 @@ TEST_F(window_scenarios, undo_and_redo_by_key_with_changed_slots_marked) {
               Window->TipOver(ControlId::ListBox2, 2));
     EXPECT_EQ("", Window->TipOver(ControlId::ListBox2, 6));
 
-    // In the find box the keys act on its text, and the history stays as it is.
+    // In the find field the keys act on its text, and the history stays as it is.
     Window->Focus(ControlId::Edit4);
     Window->Type(ControlId::Edit4, "zq");
     Window->Press(ControlId::Edit4, Key::Z, Held::Control);
     EXPECT_NE("zq", Window->Text(ControlId::Edit4));
     EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 7), Shown(ControlId::ListBox3, 3)}),
-              BoxTexts());
+              FieldTexts());
 
     Window->Press(ControlId::ListBox1, Key::Z, Held::Control);
     EXPECT_EQ(2, Window->Selected(ControlId::ListBox2));
     EXPECT_EQ("", Window->TipOver(ControlId::ListBox2, 2));
     Window->Press(ControlId::Edit1, Key::Y, Held::Control);
     EXPECT_EQ((Texts{"3", Shown(ControlId::ListBox1, 5), Shown(ControlId::ListBox3, 8)}),
-              BoxTexts());
+              FieldTexts());
     Window->Press(ControlId::ListBox2, Key::Z, Held::ControlShift);
     EXPECT_EQ(6, Window->Selected(ControlId::ListBox2));
     EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 9), Shown(ControlId::ListBox3, 3)}),
-              BoxTexts());
+              FieldTexts());
     EXPECT_NE("", Window->TipOver(ControlId::ListBox2, 6));
 
     Window->Click(ControlId::Button3);
@@ -408,10 +408,10 @@ TEST_F(window_scenarios, copy_paste_empty_and_modify_by_the_keyboard_alone) {
         Window->Press(slots, Key::V, Held::Control);
     }
     EXPECT_EQ(9, Window->Selected(slots));
-    EXPECT_EQ((Texts{"10", Shown(items, 7), Shown(modifiers, 3)}), BoxTexts());
+    EXPECT_EQ((Texts{"10", Shown(items, 7), Shown(modifiers, 3)}), FieldTexts());
     Window->Press(slots, Key::Down); // slot 11 holds item 10 with modifier 5
     Window->Press(slots, Key::Delete);
-    EXPECT_EQ((Texts{"11", Shown(items, 0), Shown(modifiers, 0)}), BoxTexts());
+    EXPECT_EQ((Texts{"11", Shown(items, 0), Shown(modifiers, 0)}), FieldTexts());
 
     // Enter in each list modifies the selected slot, 12 (item 11, modifier 0), as the button
     // does; each list starts from the slot's entry.
@@ -421,11 +421,11 @@ TEST_F(window_scenarios, copy_paste_empty_and_modify_by_the_keyboard_alone) {
     for (int i = 0; i < 2; ++i)
         Window->Press(items, Key::Down);
     Window->Press(items, Key::Return);
-    EXPECT_EQ((Texts{"12", Shown(items, 13), Shown(modifiers, 0)}), BoxTexts());
+    EXPECT_EQ((Texts{"12", Shown(items, 13), Shown(modifiers, 0)}), FieldTexts());
     Window->Focus(modifiers);
     Window->Press(modifiers, Key::Down);
     Window->Press(modifiers, Key::Return);
-    EXPECT_EQ((Texts{"12", Shown(items, 13), Shown(modifiers, 1)}), BoxTexts());
+    EXPECT_EQ((Texts{"12", Shown(items, 13), Shown(modifiers, 1)}), FieldTexts());
     Window->Focus(slots);
     Window->Press(slots, Key::Return); // the same numbers again: no step of its own
     for (int position = 7; position <= 11; ++position)
@@ -512,7 +512,7 @@ TEST_F(window_scenarios, the_lists_follow_the_slot_and_modify_keeps_what_was_not
     EXPECT_EQ(-1, Window->Selected(slots));
     Window->Press(slots, Key::Return);
     EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
-    EXPECT_EQ((Texts{"", "", ""}), BoxTexts());
+    EXPECT_EQ((Texts{"", "", ""}), FieldTexts());
     Window->Press(slots, Key::Down);
     EXPECT_EQ(0, Window->Selected(slots));
     EXPECT_EQ(1, Window->Selected(items));
@@ -526,7 +526,7 @@ TEST_F(window_scenarios, the_lists_follow_the_slot_and_modify_keeps_what_was_not
     EXPECT_EQ(8, Window->Selected(modifiers));
     Window->ClickEntry(modifiers, 2); // only a modifier picked
     Window->Click(ControlId::Button2);
-    EXPECT_EQ((Texts{"3", Shown(items, 3), Shown(modifiers, 2)}), BoxTexts()) << "the item kept";
+    EXPECT_EQ((Texts{"3", Shown(items, 3), Shown(modifiers, 2)}), FieldTexts()) << "the item kept";
     Window->Type(slots, "14"); // slot 14: item 15, the last entry
     EXPECT_EQ(13, Window->Selected(slots));
     EXPECT_EQ(15, Window->Selected(items));

@@ -5,8 +5,8 @@
 
 namespace window {
 
-using editor::BoxId;
 using editor::ButtonId;
+using editor::FieldId;
 using editor::ListId;
 using namespace layout;
 
@@ -83,7 +83,7 @@ bool EditorForm::KeyDown(std::optional<ControlId> control, const KeyPress& key) 
         Find.Activate();
         return true;
     }
-    // The find box has keys of its own; there the undo and redo keys act on its text.
+    // The find field has keys of its own; there the undo and redo keys act on its text.
     if (control == ControlId::Edit4)
         return Find.KeyPressed(FindKeyOf(key));
     const char code = letter                        ? key.Letter
@@ -183,8 +183,8 @@ void EditorForm::UnmarkSlot(int position) {
     ListControl(ControlId::ListBox2).ClearMark(position);
 }
 
-void EditorForm::SetBoxText(BoxId box, const std::string& text) {
-    SetText(ControlOf(box), platform::AnsiToUtf8(text));
+void EditorForm::SetFieldText(FieldId field, const std::string& text) {
+    SetText(ControlOf(field), platform::AnsiToUtf8(text));
 }
 
 bool EditorForm::AskForFile(std::string& fileName) {
@@ -239,7 +239,7 @@ void EditorForm::SelectEntry(int position) {
     ListControl(ControlId::ListBox1).SelectPosition(position);
 }
 
-void EditorForm::ShowFindBox(bool shown) {
+void EditorForm::ShowFindField(bool shown) {
     for (ControlId control : {ControlId::Label5, ControlId::Edit4}) {
         SetVisible(control, shown);
         SetEnabled(control, shown);

@@ -27,7 +27,7 @@ struct KeyPress {
 };
 
 // The editor's one window on any toolkit: its controls made from the table of FormLayout.h, the
-// editor's state, its handlers the actions, the find box, the keys, the deferred fonts and the
+// editor's state, its handlers the actions, the find field, the keys, the deferred fonts and the
 // rule for a close during an action. A toolkit's TForm1 implements the primitives below over its
 // own controls, calls CreateControls once its window exists, and passes its events to the
 // handlers and to Clicked, Edited, KeyDown, CloseQuery and Painted.
@@ -56,7 +56,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void FocusList(editor::ListId list) override;
     void MarkSlot(int position, const std::string& tip) override;
     void UnmarkSlot(int position) override;
-    void SetBoxText(editor::BoxId box, const std::string& text) override;
+    void SetFieldText(editor::FieldId field, const std::string& text) override;
     bool AskForFile(std::string& fileName) override;
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
@@ -74,7 +74,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     // Makes every control, in the table's creation order (the tab chain first), then runs
     // FormCreate.
     void CreateControls();
-    // The toolkit's events: a button pressed, a box's text changed by the user, a key pressed in
+    // The toolkit's events: a button pressed, a field's text changed by the user, a key pressed in
     // a control of the window (none: in the window itself; true when the window took it and the
     // control must not see it), the user asking to close (true: the window may go now), a paint.
     void Clicked(layout::ControlId control);
@@ -96,9 +96,9 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     virtual void SetEnabled(layout::ControlId control, bool enabled) = 0;
     // The font of its kind; a control of the table's AutoSize sizes itself to its caption.
     virtual void SetFont(layout::ControlId control, layout::FontKind font) = 0;
-    // A box's text (UTF-8), shown from its start; its text as it stands.
-    virtual void SetText(layout::ControlId box, const std::string& text) = 0;
-    virtual std::string Text(layout::ControlId box) const = 0;
+    // A field's text (UTF-8), shown from its start; its text as it stands.
+    virtual void SetText(layout::ControlId field, const std::string& text) = 0;
+    virtual std::string Text(layout::ControlId field) const = 0;
     virtual void Focus(layout::ControlId control, bool selectText) = 0;
     // The system's open dialog, modal, with the layout's filter; as AskForFile.
     virtual bool RunOpenDialog(std::string& fileName) = 0;
@@ -118,13 +118,13 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     BoxAnswer ShowBox(const ShownBox& box);
     void ApplyDeferredFonts();
 
-    // The find box's view.
+    // The find field's view.
     const TEntryList& ItemEntries() const override;
     std::string Query() const override { return Text(layout::ControlId::Edit4); }
     int SelectedEntry() const override;
     void SelectEntry(int position) override;
-    void ShowFindBox(bool shown) override;
-    void FocusFindBox() override { Focus(layout::ControlId::Edit4, true); }
+    void ShowFindField(bool shown) override;
+    void FocusFindField() override { Focus(layout::ControlId::Edit4, true); }
     void FocusList() override { Focus(layout::ControlId::ListBox1, false); }
     void ScheduleSlice() override {
         AtNextTurn([this] { Find.IndexSlice(); });

@@ -4,7 +4,7 @@ namespace window {
 
 void FindController::SetShown(bool shown) {
     Shown = shown;
-    View.ShowFindBox(shown);
+    View.ShowFindField(shown);
     if (!shown)
         return;
     Index.Restart(View.ItemEntries().Revision());
@@ -35,7 +35,7 @@ bool FindController::KeyPressed(FindKey key) {
 
 void FindController::Activate() {
     if (Shown)
-        View.FocusFindBox();
+        View.FocusFindField();
 }
 
 void FindController::IndexSlice() {

@@ -7,7 +7,7 @@
 
 namespace window {
 
-// What the find controller needs of a window's find box and item list.
+// What the find controller needs of a window's find field and item list.
 class FindView {
   public:
     virtual ~FindView() = default;
@@ -16,8 +16,8 @@ class FindView {
     virtual int SelectedEntry() const = 0;      // of the item list; -1 when none
     virtual void SelectEntry(int position) = 0; // by program: the list's click event never runs
     virtual void ShowNoMatch(bool noMatch) = 0; // the no-match look of Look.h, or not
-    virtual void ShowFindBox(bool shown) = 0;   // the box and its caption, shown and enabled
-    virtual void FocusFindBox() = 0;            // with all of its text selected
+    virtual void ShowFindField(bool shown) = 0; // the field and its caption, shown and enabled
+    virtual void FocusFindField() = 0;          // with all of its text selected
     virtual void FocusList() = 0;
     // IndexSlice is to run from the message loop's next turn.
     virtual void ScheduleSlice() = 0;
@@ -25,7 +25,7 @@ class FindView {
 
 enum class FindKey { Enter, F3, ShiftF3, Escape, Other };
 
-// The find box over the item list: typing selects the first entry at or after the selected one
+// The find field over the item list: typing selects the first entry at or after the selected one
 // that holds the text; Enter and F3 go to the next, Shift+F3 to the previous; Esc returns to the
 // list. It selects as the program does and hides or moves nothing, so a list position stays the
 // number a slot stores. The list is indexed a slice at a time from the message loop, so that the
@@ -37,7 +37,7 @@ class FindController {
     // Finding goes with the item list: shown with it, and indexing starts anew.
     void SetShown(bool shown);
     void TextChanged() { Find(0); }
-    // True when the key is the find box's own; the box handles any other as an edit box does.
+    // True when the key is the find field's own; the field handles any other as an edit field does.
     bool KeyPressed(FindKey key);
     // Ctrl+F anywhere in the window.
     void Activate();

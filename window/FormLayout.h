@@ -24,8 +24,8 @@ enum class ControlKind {
     Label,   // a caption; takes no focus
     ListBox, // one selection, entry height EntryHeight
     Button,
-    Box,     // a read-only edit box
-    FindBox, // an edit box reached by the mouse and Ctrl+F, never by Tab
+    Field,     // a read-only edit field
+    FindField, // an edit field reached by the mouse and Ctrl+F, never by Tab
 };
 
 enum class FontKind {
@@ -34,7 +34,7 @@ enum class FontKind {
     Song24, // "宋体", 24 px
 };
 
-// In the order the window declares them; the find box and its caption come last.
+// In the order the window declares them; the find field and its caption come last.
 enum class ControlId {
     ListBox1,
     ListBox2,
@@ -75,9 +75,9 @@ inline constexpr std::array<ControlSpec, ControlCount> Controls{{
     {ControlId::Button1,  ControlKind::Button,  "Button1",  "载入存档", 648, 456, 113, 41,  FontKind::Window, 2,     true,  false},
     {ControlId::Button2,  ControlKind::Button,  "Button2",  "修改",     504, 448, 97,  49,  FontKind::Window, 3,     true,  false},
     {ControlId::ListBox3, ControlKind::ListBox, "ListBox3", "",         384, 16,  193, 401, FontKind::Song13, 4,     false, false},
-    {ControlId::Edit1,    ControlKind::Box,     "Edit1",    "",         88,  424, 385, 21,  FontKind::Window, 5,     true,  false},
-    {ControlId::Edit2,    ControlKind::Box,     "Edit2",    "",         88,  448, 385, 21,  FontKind::Window, 6,     true,  false},
-    {ControlId::Edit3,    ControlKind::Box,     "Edit3",    "",         88,  472, 385, 21,  FontKind::Window, 7,     true,  false},
+    {ControlId::Edit1,    ControlKind::Field,     "Edit1",    "",         88,  424, 385, 21,  FontKind::Window, 5,     true,  false},
+    {ControlId::Edit2,    ControlKind::Field,     "Edit2",    "",         88,  448, 385, 21,  FontKind::Window, 6,     true,  false},
+    {ControlId::Edit3,    ControlKind::Field,     "Edit3",    "",         88,  472, 385, 21,  FontKind::Window, 7,     true,  false},
     {ControlId::Label1,   ControlKind::Label,   "Label1",   "箱子号",   16,  424, 65,  25,  FontKind::Window, NoTab, true,  false},
     {ControlId::Label2,   ControlKind::Label,   "Label2",   "物品",     16,  448, 65,  25,  FontKind::Window, NoTab, true,  false},
     {ControlId::Label3,   ControlKind::Label,   "Label3",   "前缀",     16,  472, 65,  25,  FontKind::Window, NoTab, true,  false},
@@ -85,7 +85,7 @@ inline constexpr std::array<ControlSpec, ControlCount> Controls{{
     {ControlId::Label4,   ControlKind::Label,   "Label4",   "loading..",640, 256, 108, 24,  FontKind::Song24, NoTab, false, true},
     // Finding, in the free space right of the modifier list.
     {ControlId::Label5,   ControlKind::Label,   "Label5",   "查找",     592, 16,  65,  17,  FontKind::Window, NoTab, false, false},
-    {ControlId::Edit4,    ControlKind::FindBox, "Edit4",    "",         592, 36,  169, 21,  FontKind::Window, NoTab, false, false},
+    {ControlId::Edit4,    ControlKind::FindField, "Edit4",    "",         592, 36,  169, 21,  FontKind::Window, NoTab, false, false},
 }};
 // clang-format on
 
@@ -93,8 +93,8 @@ constexpr const ControlSpec& Spec(ControlId id) {
     return Controls[static_cast<size_t>(id)];
 }
 
-using editor::BoxId;
 using editor::ButtonId;
+using editor::FieldId;
 using editor::ListId;
 
 constexpr ControlId ControlOf(ListId list) {
@@ -112,9 +112,9 @@ constexpr ControlId ControlOf(ButtonId button) {
     constexpr ControlId buttons[] = {ControlId::Button1, ControlId::Button2, ControlId::Button3};
     return buttons[static_cast<size_t>(button)];
 }
-constexpr ControlId ControlOf(BoxId box) {
-    constexpr ControlId boxes[] = {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3};
-    return boxes[static_cast<size_t>(box)];
+constexpr ControlId ControlOf(FieldId field) {
+    constexpr ControlId fields[] = {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3};
+    return fields[static_cast<size_t>(field)];
 }
 
 constexpr bool TableInIdOrder() {

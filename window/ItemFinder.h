@@ -39,7 +39,7 @@ class ItemFinder {
     std::vector<uint32_t> Starts{0};
 };
 
-// The finder a window's find box keeps over its item list. It indexes the list a slice at a time
+// The finder a window's find field keeps over its item list. It indexes the list a slice at a time
 // from the message loop, so that the first keystroke finds the index ready and no slice holds the
 // window unpainted, and it starts anew whenever the list's revision moves on.
 class ListFinder {

@@ -1,6 +1,6 @@
 #pragma once
 
-// How the window sets entries and boxes apart, the same on every toolkit.
+// How the window sets entries and fields apart, the same on every toolkit.
 namespace window {
 
 struct Colour {
@@ -11,7 +11,7 @@ struct Colour {
 // selected one keeps the highlight's own text colour, so that it stays readable.
 inline constexpr Colour MarkedColour{0x00, 0x4A, 0xB8};
 
-// The find box's background while nothing matches, a light red, and its tip then.
+// The find field's background while nothing matches, a light red, and its tip then.
 inline constexpr Colour NoMatchColour{0xFF, 0xD0, 0xD0};
 inline constexpr const char* NoMatchTip = "无匹配";
 

@@ -10,7 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/Yield.h"
 #include "window/DialogScript.h"
-#include "window/win32/Application.h"
+#include "window/win32/MessageLoop.h"
 #include "window/win32/Unit1.h"
 
 #include <algorithm>

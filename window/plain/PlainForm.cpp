@@ -38,9 +38,9 @@ void PlainForm::SetEnabled(ControlId control, bool enabled) {
         FocusedControl.reset();
 }
 
-void PlainForm::SetText(ControlId box, const std::string& text) {
-    Of(box).Text = text;
-    Of(box).AllSelected = false;
+void PlainForm::SetText(ControlId field, const std::string& text) {
+    Of(field).Text = text;
+    Of(field).AllSelected = false;
 }
 
 void PlainForm::Focus(ControlId control, bool selectText) {
@@ -50,8 +50,8 @@ void PlainForm::Focus(ControlId control, bool selectText) {
     Of(control).AllSelected = selectText;
 }
 
-BoxAnswer PlainForm::RunBox(const ShownBox& box) {
-    return box.Icon == BoxIcon::Question ? BoxAnswer::No : BoxAnswer::Ok;
+BoxAnswer PlainForm::RunBox(const ShownBox& field) {
+    return field.Icon == BoxIcon::Question ? BoxAnswer::No : BoxAnswer::Ok;
 }
 
 void PlainForm::Destroy() {
@@ -65,15 +65,15 @@ bool PlainForm::TakesFocus(ControlId control) const {
 }
 
 void PlainForm::MoveFocus(bool back) {
-    // Along the tab chain, past what cannot take the focus; the find box is not in it.
+    // Along the tab chain, past what cannot take the focus; the find field is not in it.
     constexpr auto chain = TabChain();
     size_t at = 0;
     while (at < chain.size() && chain[at] != FocusedControl)
         ++at;
     for (size_t step = 1; step <= chain.size(); ++step) {
-        const size_t next =
-            at == chain.size() ? (back ? chain.size() - step : step - 1)
-                               : (back ? at + chain.size() - step : at + step) % chain.size();
+        const size_t next = at == chain.size()
+                                ? (back ? chain.size() - step : step - 1)
+                                : (back ? at + chain.size() - step : at + step) % chain.size();
         if (TakesFocus(chain[next])) {
             Focus(chain[next], false);
             return;
@@ -81,11 +81,11 @@ void PlainForm::MoveFocus(bool back) {
     }
 }
 
-void PlainForm::Edit(ControlId box, std::string text) {
-    Control& control = Of(box);
+void PlainForm::Edit(ControlId field, std::string text) {
+    Control& control = Of(field);
     control.Undone = std::exchange(control.Text, std::move(text));
     control.AllSelected = false;
-    Edited(box);
+    Edited(field);
 }
 
 void PlainForm::Click(ControlId button) {
@@ -146,7 +146,7 @@ void PlainForm::Press(ControlId target, const PlainKey& key) {
         }
         return;
     case PlainKey::Letter:
-        if (key.Control && key.Which == 'Z' && Spec(target).Kind == ControlKind::FindBox)
+        if (key.Control && key.Which == 'Z' && Spec(target).Kind == ControlKind::FindField)
             Edit(target, Of(target).Undone);
         return;
     default:
@@ -171,9 +171,9 @@ void PlainForm::Type(ControlId target, const std::string& utf8) {
         }
         if (ListOf(target)) {
             List(target).Typed(character);
-        } else if (Spec(target).Kind == ControlKind::FindBox) {
-            const Control& box = Of(target);
-            Edit(target, (box.AllSelected ? std::string() : box.Text) + character);
+        } else if (Spec(target).Kind == ControlKind::FindField) {
+            const Control& field = Of(target);
+            Edit(target, (field.AllSelected ? std::string() : field.Text) + character);
         }
     }
 }

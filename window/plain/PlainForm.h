@@ -22,7 +22,7 @@ struct PlainKey {
 
 // The editor's window over plain data, with no toolkit and no display: the form's primitives
 // over a record of each control, its message loop a queue of steps, the system's parts (the
-// focus, the tab chain, the lists' keys, a box's typing and undo, the clipboard, drops) as small
+// focus, the tab chain, the lists' keys, a field's typing and undo, the clipboard, drops) as small
 // as the form needs. What the user and the system do to the window are its public calls.
 class PlainForm final : public EditorForm {
   public:
@@ -47,7 +47,7 @@ class PlainForm final : public EditorForm {
     bool IsOpen() const { return Open; }
     bool Visible(layout::ControlId control) const { return Of(control).Visible; }
     bool Enabled(layout::ControlId control) const { return Of(control).Enabled; }
-    // A caption, or a box's text.
+    // A caption, or a field's text.
     std::string Text(layout::ControlId control) const override { return Of(control).Text; }
     std::optional<layout::ControlId> Focused() const { return FocusedControl; }
     PlainList& List(layout::ControlId list) { return Lists[ListIndex(list)]; }
@@ -58,7 +58,7 @@ class PlainForm final : public EditorForm {
     std::string ApplicationTitle() const override { return DefaultApplicationTitle("Project1"); }
     using EditorForm::NothingFound;
     // By the program: no edit event.
-    void SetText(layout::ControlId box, const std::string& text) override;
+    void SetText(layout::ControlId field, const std::string& text) override;
 
   private:
     struct Control {
@@ -71,7 +71,7 @@ class PlainForm final : public EditorForm {
     static size_t ListIndex(layout::ControlId list);
     bool TakesFocus(layout::ControlId control) const;
     void MoveFocus(bool back);
-    void Edit(layout::ControlId box, std::string text);
+    void Edit(layout::ControlId field, std::string text);
 
     void MakeControl(const layout::ControlSpec& spec) override;
     TListControl& ListControl(layout::ControlId list) const override;

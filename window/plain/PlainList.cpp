@@ -56,7 +56,8 @@ std::vector<uint32_t> PlainList::Drawn(int index, int width) const {
     const uint32_t mark = static_cast<uint32_t>(red << 16 | green << 8 | blue);
     const uint32_t ink = selected ? HighlightedInk : marked ? mark : Ink;
     std::vector<uint32_t> row(static_cast<size_t>(width), selected ? Highlight : Background);
-    const size_t characters = platform::Utf8ToUtf16(platform::AnsiToUtf8(EntryList.At(index))).size();
+    const size_t characters =
+        platform::Utf8ToUtf16(platform::AnsiToUtf8(EntryList.At(index))).size();
     std::fill_n(row.begin(), std::min(row.size(), characters * (marked ? 2 : 1)), ink);
     return row;
 }

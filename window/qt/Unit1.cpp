@@ -95,11 +95,11 @@ void TForm1::MakeControl(const ControlSpec& spec) {
         control = button;
         break;
     }
-    case ControlKind::Box:
-    case ControlKind::FindBox: {
+    case ControlKind::Field:
+    case ControlKind::FindField: {
         auto* box = new QLineEdit(this);
-        box->setReadOnly(spec.Kind == ControlKind::Box);
-        if (spec.Kind == ControlKind::FindBox) {
+        box->setReadOnly(spec.Kind == ControlKind::Field);
+        if (spec.Kind == ControlKind::FindField) {
             box->setFocusPolicy(Qt::ClickFocus); // reached by the mouse and Ctrl+F, never by Tab
             box->setAcceptDrops(false);          // a file dropped on it is a save for the window
         }
@@ -122,8 +122,8 @@ window::TListControl& TForm1::ListControl(ControlId list) const {
 }
 
 void TForm1::SetVisible(ControlId control, bool visible) {
-    // The find box's clear icon is loaded with it: not before the box is first shown.
-    if (visible && Spec(control).Kind == ControlKind::FindBox)
+    // The find field's clear icon is loaded with it: not before the box is first shown.
+    if (visible && Spec(control).Kind == ControlKind::FindField)
         static_cast<QLineEdit*>(Control(control))->setClearButtonEnabled(true);
     Control(control)->setVisible(visible);
 }

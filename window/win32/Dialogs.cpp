@@ -1,7 +1,10 @@
 #include "window/win32/Dialogs.h"
 
-#include "window/win32/Application.h"
+#include "platform/Files.h"
+#include "window/win32/Clipboard.h"
 #include "window/win32/Fonts.h"
+#include "window/win32/Screen.h"
+#include "window/win32/Texts.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -10,6 +13,10 @@
 #include <vector>
 
 namespace window::win32 {
+
+std::wstring ApplicationTitle() {
+    return Wide(DefaultApplicationTitle(platform::ExecutablePath()));
+}
 
 bool SystemBoxesReadable() {
     static const bool readable = [] {

@@ -8,6 +8,9 @@
 
 namespace window::win32 {
 
+// The boxes' title: the executable's name, as the platform derives it.
+std::wstring ApplicationTitle();
+
 // Whether the system's boxes show the program's texts: their font has Latin letters and Chinese
 // (wine under a language other than Chinese links no Chinese face to it).
 bool SystemBoxesReadable();

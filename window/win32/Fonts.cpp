@@ -1,6 +1,6 @@
 #include "window/win32/Fonts.h"
 
-#include "window/win32/Application.h"
+#include "window/win32/Screen.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,8 @@
 
 #include "platform/Clock.h"
 #include "window/Look.h"
-#include "window/win32/Application.h"
+#include "window/win32/Screen.h"
+#include "window/win32/Texts.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,7 @@
 #include "window/Program.h"
 #include "catalogue/Locations.h"
-#include "window/win32/Application.h"
+#include "window/win32/MessageLoop.h"
+#include "window/win32/Texts.h"
 #include "window/win32/Unit1.h"
 
 #include <shellapi.h>

@@ -1,8 +1,12 @@
 #include "window/win32/Unit1.h"
 
 #include "window/Look.h"
-#include "window/win32/Application.h"
+#include "window/win32/Clipboard.h"
+#include "window/win32/Dialogs.h"
 #include "window/win32/Fonts.h"
+#include "window/win32/MessageLoop.h"
+#include "window/win32/Screen.h"
+#include "window/win32/Texts.h"
 
 #include <commctrl.h>
 
@@ -149,12 +153,12 @@ void TForm1::MakeControl(const ControlSpec& spec) {
             windowClass = L"BUTTON";
             style = WS_TABSTOP | BS_PUSHBUTTON;
             break;
-        case ControlKind::Box:
+        case ControlKind::Field:
             windowClass = L"EDIT";
             style = WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY;
             exStyle = WS_EX_CLIENTEDGE;
             break;
-        case ControlKind::FindBox: // reached by the mouse and Ctrl+F, never by Tab
+        case ControlKind::FindField: // reached by the mouse and Ctrl+F, never by Tab
             windowClass = L"EDIT";
             style = ES_AUTOHSCROLL;
             exStyle = WS_EX_CLIENTEDGE;
@@ -173,7 +177,7 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     }
     SetWindowFont(control, window::win32::WindowFont());
     Windows[at] = control;
-    if (spec.Kind == ControlKind::FindBox) {
+    if (spec.Kind == ControlKind::FindField) {
         // Its tip says when nothing matches, in a face that has "无匹配".
         Tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                   Handle, nullptr, Instance(), nullptr);
@@ -345,7 +349,7 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             Clicked(*control);
         else if (kind == ControlKind::ListBox)
             Lists[static_cast<size_t>(*control)]->Notified(code);
-        else if (kind == ControlKind::FindBox && code == EN_CHANGE)
+        else if (kind == ControlKind::FindField && code == EN_CHANGE)
             Edited(*control);
         return 0;
     }

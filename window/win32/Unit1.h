@@ -1,9 +1,11 @@
 #pragma once
 
 #include "window/EditorForm.h"
-#include "window/win32/Application.h"
 #include "window/win32/Dialogs.h"
 #include "window/win32/ListBox.h"
+#include "window/win32/MessageLoop.h"
+#include "window/win32/Screen.h"
+#include "window/win32/Texts.h"
 
 #include <array>
 #include <deque>
@@ -79,7 +81,7 @@ class TForm1 : public window::EditorForm {
     std::deque<std::function<void()>> NextTurns;
     const bool QuitOnDestroy;
     HBRUSH NoMatchBrush = nullptr;
-    HWND Tooltip = nullptr; // the find box's
+    HWND Tooltip = nullptr; // the find field's
     bool Frozen = false;    // drawing held until the loop's next turn
     // Changed while frozen; true: shown or hidden.
     std::vector<std::pair<HWND, bool>> Changed;

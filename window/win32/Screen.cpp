@@ -1,0 +1,21 @@
+#include "window/win32/Screen.h"
+
+#include <windows.h>
+
+namespace window::win32 {
+
+int ScreenDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return value > 0 ? value : 96;
+    }();
+    return dpi;
+}
+
+int Scale(int pixels) {
+    return MulDiv(pixels, ScreenDpi(), 96);
+}
+
+} // namespace window::win32
