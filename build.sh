@@ -73,7 +73,7 @@ build_linux() { # [folder]
     step "Building the editor for the Linux download"
     cmake --build "$dir" --target Project1 -j"$(nproc)"
     step "Laying out and packing the download"
-    scripts/linux-bundle.sh "$dir"
+    scripts/pack/linux-bundle.sh "$dir"
 }
 
 build_windows() { # extra cmake options...
@@ -157,12 +157,12 @@ test)
     if [ "${EDITOR_SKIP_WINDOWS:-0}" != 1 ]; then
         build_windows -DEDITOR_TESTS=ON -DEDITOR_BENCH=ON -DEDITOR_FUZZ=ON
         step "Testing the Windows build under wine"
-        scripts/wine-tests.sh
+        scripts/wine/tests.sh
     fi
     if [ "${EDITOR_SKIP_LINUX_DOWNLOAD:-0}" != 1 ]; then
         build_linux
         step "Testing the Linux download in a minimal Debian 12"
-        scripts/linux-bundle-test.sh build
+        scripts/download-test/linux-bundle-test.sh build
     fi
     ;;
 windows)
@@ -178,7 +178,7 @@ wine)
     install_missing "${windows_packages[@]}"
     need_display wine DISPLAY
     build_windows
-    exec scripts/wine-demo.sh "${2:-}"
+    exec scripts/wine/demo.sh "${2:-}"
     ;;
 *)
     echo "usage: ./build.sh run [--reset-demo | GAME-FOLDER] | test | windows | linux | wine [--reset-demo] | deps" >&2

@@ -3,11 +3,11 @@ add_editor_test(win32_window_tests SOURCES window_scenarios.cpp win32_window_tes
     LIBS editor_window demo_data)
 # Again on a 144-dpi screen; the two never run at once, since the dpi is wine's, not theirs.
 add_test(NAME win32_window_tests_at_144_dpi
-    COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine-at-dpi.sh 144 $<TARGET_FILE:win32_window_tests>)
+    COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine/at-dpi.sh 144 $<TARGET_FILE:win32_window_tests>)
 # And on a Windows in English and in Traditional Chinese, each in a prefix of its own.
 foreach(locale en_US zh_TW)
     add_test(NAME win32_window_tests_${locale}
-        COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-in-locale.sh ${locale}
+        COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine/in-locale.sh ${locale}
             $<TARGET_FILE:win32_window_tests>)
 endforeach()
 # And there with the host's fonts fixed to a set, so that no font this machine happens to
@@ -17,7 +17,7 @@ set(font_set_tests)
 foreach(locale en_US zh_TW)
     foreach(font_set desktop noto wqy)
         add_test(NAME win32_window_tests_${locale}_${font_set}
-            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-font-set.sh ${font_set} ${locale}
+            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine/in-locale.sh --fonts ${font_set} ${locale}
                 $<TARGET_FILE:win32_window_tests>)
         list(APPEND font_set_tests win32_window_tests_${locale}_${font_set})
     endforeach()

@@ -2,7 +2,7 @@
 # Medians of seven alternating runs of first_paint.exe under wine (Xvfb started here).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. scripts/wine-env.sh
+. scripts/wine/env.sh
 trap wine_stop EXIT
 wine_start --display
 exe=build-windows/bench/first_paint.exe

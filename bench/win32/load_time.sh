@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-1}
-. scripts/wine-env.sh
+. scripts/wine/env.sh
 trap wine_stop EXIT
 wine_start --display
 exe=build-windows/bench/load_time.exe

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file is not formatted as .clang-format says.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 if ! command -v clang-format >/dev/null; then
     # Under CI a missing formatter is a failure, never a silent pass.
     if [ -n "${CI:-}" ]; then

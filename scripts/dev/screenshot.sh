@@ -3,9 +3,9 @@
 # Load button, types the save's path into the file dialog), gives slot 3 another item, selects
 # slot 5, rests the mouse on the changed slot 3 to show its tip, and saves a screenshot. The demo
 # save is put back first, and the edit is never saved.
-#   scripts/screenshot.sh [OUTPUT.png]     (default docs/screenshot.png)
+#   scripts/dev/screenshot.sh [OUTPUT.png]     (default docs/screenshot.png)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=${1:-docs/screenshot.png}
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install xvfb xdotool imagemagick" >&2; exit 1; }

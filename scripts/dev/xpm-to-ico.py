@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the Windows icon (32x32, 32-bit with alpha) from the window icon's XPM, so that both
-windows show one picture: scripts/xpm-to-ico.py window/qt/MainIcon.xpm program/windows/MainIcon.ico"""
+windows show one picture: scripts/dev/xpm-to-ico.py window/qt/MainIcon.xpm program/windows/MainIcon.ico"""
 import re
 import struct
 import sys

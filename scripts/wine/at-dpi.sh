@@ -1,6 +1,6 @@
 #!/usr/bin/env sh
 # Runs a Windows program under wine as on a screen of the given dpi, then puts 96 dpi back:
-#   scripts/wine-at-dpi.sh 144 program.exe [arguments]
+#   scripts/wine/at-dpi.sh 144 program.exe [arguments]
 # Wine reads the dpi when a program starts; the tests that show windows run one at a time.
 set -u
 dpi=$1

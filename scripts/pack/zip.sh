@@ -2,7 +2,7 @@
 # Packs files into a zip whose bytes depend on their contents and names alone: no owner, no
 # access or change time, one fixed date (2026-12-01). The compression is gzip's, without its
 # header and trailer; CRC and size come from the trailer. Files go in as named, in this order.
-#   scripts/pack-zip.sh OUTPUT.zip FILE...      (names as given, relative to the working folder)
+#   scripts/pack/zip.sh OUTPUT.zip FILE...      (names as given, relative to the working folder)
 set -euo pipefail
 out=$1
 shift

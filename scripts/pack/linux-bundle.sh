@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Lays out the Linux download from a build of the editor made with EDITOR_LINUX_BUNDLE, and packs
 # it with its hash:
-#   scripts/linux-bundle.sh BUILD-FOLDER    -> BUILD-FOLDER/Project1-linux-x86_64.tar.xz(.sha256)
+#   scripts/pack/linux-bundle.sh BUILD-FOLDER    -> BUILD-FOLDER/Project1-linux-x86_64.tar.xz(.sha256)
 # The editor, and beside it one folder with every library it needs beyond what each Linux
 # desktop has, Qt's plugins for the X display, images and input methods, and a Chinese font.
 set -euo pipefail
 trap 'echo "linux-bundle: failed at line $LINENO" >&2' ERR
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=$1
 name=Project1-linux-x86_64
 runtime=Project1-runtime # the folder's name is also in program/linux/qt.conf

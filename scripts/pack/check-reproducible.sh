@@ -3,7 +3,7 @@
 # they are the same bytes as the first builds: the Windows exe and zip in build-windows/ (after
 # ./build.sh windows or test), the Linux tarball in build-linux/ (after ./build.sh linux or test).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 status=0
 compare() { # first folder, second folder, file...
     local first_folder=$1 second_folder=$2 file first second

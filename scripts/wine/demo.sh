@@ -2,10 +2,10 @@
 # Starts the Windows build's Project1.exe under wine on the demo game folder, on the caller's
 # display, with Chinese shown (a zh_CN.UTF-8 locale of our own and code page 936). Its wine
 # prefix is its own, apart from the tests'. Edits to the demo save are kept between runs.
-#   scripts/wine-demo.sh [--reset-demo]      (after ./build.sh windows; ./build.sh wine does both)
+#   scripts/wine/demo.sh [--reset-demo]      (after ./build.sh windows; ./build.sh wine does both)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/wine-env.sh
+cd "$(dirname "$0")/../.."
+. scripts/wine/env.sh
 export WINEPREFIX="$wine_root/wineprefix-demo"
 game="$wine_root/demo-game"
 trap 'wineserver -k 2>/dev/null || true' EXIT

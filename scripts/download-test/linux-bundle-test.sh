@@ -6,9 +6,9 @@
 # once without its font (the look of boxes) and once as shipped, where its Chinese must look
 # different, and an edit made with the mouse must save byte for byte with its .bak. Without the
 # real game data beside the project, the demo game stands in for it.
-#   scripts/linux-bundle-test.sh BUILD      (after ./build.sh linux; BUILD: a build with the tests)
+#   scripts/download-test/linux-bundle-test.sh BUILD      (after ./build.sh linux; BUILD: a build with the tests)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 tests_build=$(readlink -f "$1")
 driver=$tests_build/tests/bundle/bundle_driver
 build=$(pwd)/build-linux
@@ -35,7 +35,7 @@ if [ ! -f "$cache" ]; then
 fi
 
 work=$(mktemp -d)
-. scripts/xvfb.sh
+. scripts/common/xvfb.sh
 editor_pid=
 finish() {
     [ -z "$editor_pid" ] || kill -KILL "$editor_pid" 2>/dev/null || true

@@ -9,7 +9,7 @@ export WINEPREFIX="$wine_root/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers on first start
 export LOCPATH="$wine_root/locale"
-. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../common/xvfb.sh"
 
 # The Windows language and code page come from the locale (zh_CN: code page 936), which a prefix
 # takes at its first start.

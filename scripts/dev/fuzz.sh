@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs one fuzz target with libFuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer):
-#   scripts/fuzz.sh TARGET SECONDS      e.g. scripts/fuzz.sh fuzz_name_table 600
+#   scripts/dev/fuzz.sh TARGET SECONDS      e.g. scripts/dev/fuzz.sh fuzz_name_table 600
 # New inputs grow a working corpus in build-fuzz/corpus/TARGET; a crash is written to
 # fuzz/findings/ and should become a fixed bug plus a seed in fuzz/corpus/TARGET.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 target=${1:?target}
 seconds=${2:-60}
 command -v clang++ >/dev/null || { echo "needs clang: apt-get install clang" >&2; exit 1; }
