@@ -71,7 +71,7 @@ build_linux() { # [folder]
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DEDITOR_WERROR=ON -DEDITOR_LINUX_BUNDLE=ON \
         -DEDITOR_TESTS=OFF -DEDITOR_BENCH=OFF -DEDITOR_FUZZ=OFF >/dev/null
     step "Building the editor for the Linux download"
-    cmake --build "$dir" --target Project1 -j"$(nproc)"
+    cmake --build "$dir" --target Project1 linux_start -j"$(nproc)"
     step "Laying out and packing the download"
     scripts/pack/linux-bundle.sh "$dir"
 }

@@ -10,8 +10,8 @@ namespace window {
 // program, or opened with it from a file manager); none without exactly one.
 std::optional<std::string> SaveToOpen(const std::vector<std::string>& arguments);
 
-// The program: its one window over the game folder it lies in, shown, and the message loop until
-// the window goes; gives the exit code. Each toolkit's folder defines it.
-int RunProgram(int argc, char** argv);
+// The program: its one window over the game folder (ending in a separator), shown, and the
+// message loop until the window goes; gives the exit code. Each toolkit's folder defines it.
+int RunProgram(int argc, char** argv, const std::string& gameFolder);
 
 } // namespace window

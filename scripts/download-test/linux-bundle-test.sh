@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The Linux download on a system that has only what every desktop has: a minimal Debian 12 made
 # with mmdebstrap (no Qt, no Chinese font), kept in build-linux/ so that a second run fetches
-# nothing. The download is unpacked into a game folder there, every library it needs is looked
+# nothing. The download's files may need no newer C and C++ library than its floor, and carry
+# the licence texts. It is unpacked into a game folder there, every library it needs is looked
 # up by the system's loader, and the editor is started on an X display of our own on a real save:
 # once without its font (the look of boxes) and once as shipped, where its Chinese must look
-# different, and an edit made with the mouse must save byte for byte with its .bak. Without the
-# real game data beside the project, the demo game stands in for it.
+# different, and an edit made with the mouse must save byte for byte with its .bak; then again
+# with the player's environment pointing at another Qt's plugins and libraries, and with an input
+# method over D-Bus where the machine has no id. Without X it must say so in one line, and in a
+# minimal Debian 11, below its glibc floor, too. Without the real game data beside the project,
+# the demo game stands in for it.
 #   scripts/download-test/linux-bundle-test.sh BUILD      (after ./build.sh linux; BUILD: a build with the tests)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,23 +20,27 @@ name=Project1-linux-x86_64
 gamedata=${EDITOR_GAMEDATA_DIR:-$(pwd)/../shared/gamedata}
 packages=libgl1,libopengl0,libegl1,libx11-6,libx11-xcb1,libxcb1,libfontconfig1,libfreetype6,libharfbuzz0b,libglib2.0-0,libdbus-1-3,zlib1g,fonts-dejavu-core
 cache=$build/minimal-root-$(echo "bookworm $packages" | sha256sum | cut -c1-12).tar
+old_cache=$build/minimal-root-bullseye.tar
 root=$build/minimal-root
 
 (cd "$build" && sha256sum --quiet -c "$name.tar.xz.sha256")
 
-if [ ! -f "$cache" ]; then
-    echo "Making a minimal Debian 12 in $cache (once)"
+make_root() { # suite, tar, [packages]
+    [ -f "$2" ] && return 0
+    echo "Making a minimal Debian $1 in $2 (once)"
     # As a normal user mmdebstrap works in a user namespace of its own.
-    if ! mmdebstrap --quiet --format=tar --variant=minbase --include="$packages" bookworm "$cache.tmp"; then
-        rm -f "$cache.tmp"
+    if ! mmdebstrap --quiet --format=tar --variant=minbase ${3:+--include="$3"} "$1" "$2.tmp"; then
+        rm -f "$2.tmp"
         if [ "$(id -u)" -ne 0 ]; then
             echo "SKIPPED: mmdebstrap could not make a root as this user (it needs user namespaces and an entry in /etc/subuid)"
             exit 0
         fi
         exit 1
     fi
-    mv "$cache.tmp" "$cache"
-fi
+    mv "$2.tmp" "$2"
+}
+make_root bookworm "$cache" "$packages"
+make_root bullseye "$old_cache"
 
 work=$(mktemp -d)
 . scripts/common/xvfb.sh
@@ -65,6 +73,32 @@ fi
 save=Savegames/$module/sg00.sav
 tar -xf "$build/$name.tar.xz" -C "$work"
 cp -a "$work/$name/." "$game/"
+download=$work/$name
+
+echo "The newest C and C++ library versions the download needs:"
+newest() { # prefix: the newest version of it that any file of the download needs
+    find "$download" -type f | while read -r file; do
+        { objdump -T "$file" 2>/dev/null || true; } | { grep -o "($1_[0-9.]*)" || true; }
+    done | tr -d '()' | sed "s/^$1_//" | sort -uV | tail -n 1
+}
+floor_failed=
+for floor in GLIBC:2.35 GLIBCXX:3.4.30 CXXABI:1.3.13; do
+    symbol=${floor%%:*} most=${floor#*:}
+    needed=$(newest "$symbol")
+    echo "  $symbol $needed (at most $most)"
+    if [ "$(printf '%s\n%s\n' "$needed" "$most" | sort -V | tail -n 1)" != "$most" ]; then
+        echo "The download needs ${symbol}_$needed, above its floor ${symbol}_$most" >&2
+        floor_failed=1
+    fi
+done
+[ -z "$floor_failed" ] || exit 1
+for text in LGPL-3 LGPL-2.1 GPL-2 GPL-3 Apache-2.0; do
+    [ -s "$download/Project1-runtime/licences/common-licenses/$text" ] ||
+        { echo "The download lacks the licence text $text" >&2; exit 1; }
+done
+grep -q "Qt 6\.[0-9.]* .*GNU Lesser General Public" "$download/Project1-runtime/licences/README" ||
+    { echo "The download's licences/README does not name Qt's version and licence" >&2; exit 1; }
+echo "  and the licence texts LGPL-3, LGPL-2.1, GPL-2, GPL-3, Apache-2.0, with Qt's note"
 
 in_root() { # command...: in the minimal root, with a /proc and /dev of its own; in a subshell
     # only, which it replaces, so that a background job's pid is unshare's
@@ -77,7 +111,7 @@ in_root() { # command...: in the minimal root, with a /proc and /dev of its own;
 }
 
 echo "Libraries the download needs that the minimal system lacks:"
-missing=$(in_root /bin/bash -c 'cd /game && for file in Project1 $(find Project1-runtime -name "*.so*"); do
+missing=$(in_root /bin/bash -c 'cd /game && for file in Project1-runtime/Project1 $(find Project1-runtime -name "*.so*"); do
     ldd "$file" | sed -n "s|^\t*\([^ ]*\) => not found|\1 (needed by $file)|p"; done' | sort -u)
 if [ -n "$missing" ]; then
     echo "$missing" >&2
@@ -88,8 +122,10 @@ echo "  none"
 # -noreset: the server would reset as the first editor leaves, and refuse the next one meanwhile.
 xvfb_start -noreset
 
-start_editor() { # log
-    in_root /game/Project1 "/game/$save" >"$1" 2>&1 &
+start_editor() { # log [NAME=value...]: the editor, in an environment of those
+    local log=$1
+    shift
+    in_root "$@" /game/Project1 "/game/$save" >"$log" 2>&1 &
     editor_pid=$!
 }
 stop_editor() {
@@ -113,9 +149,62 @@ start_editor "$work/without-font.log"
 stop_editor
 mv "$game/Project1-runtime/fonts.hidden" "$game/Project1-runtime/fonts"
 
-echo "The editor as downloaded"
-start_editor "$work/editor.log"
-"$driver" edit "$game/$save" "$work/before-edit.sav" "$work/without-font.pixels" ||
-    show_log "$work/editor.log" "The downloaded editor failed"
+edit_in() { # what, log, [NAME=value...]: an edit made in the editor so started, from the save
+    # as it was
+    local what=$1 log=$2
+    shift 2
+    echo "The editor $what"
+    cp "$work/before-edit.sav" "$game/$save"
+    rm -f "$game/$save.bak"
+    start_editor "$log" "$@"
+    "$driver" edit "$game/$save" "$work/before-edit.sav" "$work/without-font.pixels" ||
+        show_log "$log" "The editor $what failed"
+    stop_editor
+}
+edit_in "as downloaded" "$work/editor.log"
+
+# Another Qt's plugins, which cannot load here (one needs a library no system has), and another
+# Qt's core library, which lacks every symbol version the editor's Qt has.
+mkdir -p "$root/other-qt/plugins/platforms" "$root/other-qt/lib"
+cp "$download/Project1-runtime/plugins/platforms/libqxcb.so" "$root/other-qt/plugins/platforms/"
+patchelf --add-needed libnot-on-any-system.so.1 "$root/other-qt/plugins/platforms/libqxcb.so"
+echo 'int other_qt;' >"$work/other-qt.c"
+gcc -shared -fPIC -Wl,-soname,libQt6Core.so.6 -o "$root/other-qt/lib/libQt6Core.so.6" "$work/other-qt.c"
+edit_in "with QT_PLUGIN_PATH at another Qt's plugins" "$work/plugin-path.log" \
+    QT_PLUGIN_PATH=/other-qt/plugins QT_QPA_PLATFORM_PLUGIN_PATH=/other-qt/plugins/platforms
+edit_in "with LD_LIBRARY_PATH at another Qt" "$work/library-path.log" \
+    LD_LIBRARY_PATH=/other-qt/lib:/usr/lib
+
+echo "The editor with QT_IM_MODULE=ibus on a machine without an id"
+rm -f "$root/etc/machine-id" "$root/var/lib/dbus/machine-id"
+start_editor "$work/input-method.log" QT_IM_MODULE=ibus
+"$driver" look "$work/input-method.pixels" ||
+    show_log "$work/input-method.log" "The editor with QT_IM_MODULE=ibus did not show its window"
 stop_editor
-echo "The Linux download passed in a minimal Debian 12"
+
+# One line, whatever the loader or Qt would have said; never Qt's abort.
+expect_one_line() { # what, the words the line must hold, the log, the exit code
+    if [ "$4" -ne 1 ] || [ "$(wc -l <"$3")" -ne 1 ] || ! grep -q "$2" "$3"; then
+        echo "The editor $1 ended with $4 instead of one line naming $2; it wrote:" >&2
+        sed 's/^/  /' "$3" >&2
+        exit 1
+    fi
+    echo "  $(cat "$3")"
+}
+echo "The editor on a Wayland session without X"
+status=0
+(in_root WAYLAND_DISPLAY=wayland-0 DISPLAY= /game/Project1 "/game/$save") >"$work/wayland.log" 2>&1 ||
+    status=$?
+expect_one_line "on Wayland alone" XWayland "$work/wayland.log" "$status"
+
+echo "The editor in a minimal Debian 11, whose glibc is older than its floor"
+chmod -R u+w "$root" && rm -rf "$root"
+mkdir -p "$root"
+tar -xf "$old_cache" -C "$root" --no-same-owner --exclude='./dev/*'
+mkdir -p "$root/game"
+cp -a "$download/." "$root/game/"
+status=0
+(in_root /game/Project1) >"$work/old-glibc.log" 2>&1 || status=$?
+expect_one_line "below its glibc floor" "glibc 2.35 or later, and this system has glibc 2.31" \
+    "$work/old-glibc.log" "$status"
+echo "The Linux download passed in minimal Debian 12 and 11"

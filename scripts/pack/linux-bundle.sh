@@ -2,8 +2,9 @@
 # Lays out the Linux download from a build of the editor made with EDITOR_LINUX_BUNDLE, and packs
 # it with its hash:
 #   scripts/pack/linux-bundle.sh BUILD-FOLDER    -> BUILD-FOLDER/Project1-linux-x86_64.tar.xz(.sha256)
-# The editor, and beside it one folder with every library it needs beyond what each Linux
-# desktop has, Qt's plugins for the X display, images and input methods, and a Chinese font.
+# Project1, the start the player runs, and beside it one folder with the editor, every library
+# it needs beyond what each Linux desktop has, Qt's plugins for the X display, images and input
+# methods, a Chinese font, and the licences of them all.
 set -euo pipefail
 trap 'echo "linux-bundle: failed at line $LINENO" >&2' ERR
 cd "$(dirname "$0")/../.."
@@ -30,14 +31,16 @@ plugin_files=(
     platforminputcontexts/libfcitx5platforminputcontextplugin.so
 )
 
-for file in "$build/program/Project1" "$font" "${plugin_files[@]/#/$plugins/}"; do
+for file in "$build/program/Project1" "$build/program/start/Project1-start" "$font" \
+    "${plugin_files[@]/#/$plugins/}"; do
     [ -f "$file" ] || { echo "linux-bundle: $file is missing" >&2; exit 1; }
 done
 
 rm -rf "$stage"
 mkdir -p "$stage/$runtime/lib" "$stage/$runtime/fonts" "$stage/$runtime/licences"
-install -m 755 "$build/program/Project1" "$stage/Project1"
-patchelf --set-rpath "\$ORIGIN/$runtime/lib" "$stage/Project1"
+install -m 755 "$build/program/start/Project1-start" "$stage/Project1"
+install -m 755 "$build/program/Project1" "$stage/$runtime/Project1"
+patchelf --set-rpath "\$ORIGIN/lib" "$stage/$runtime/Project1"
 for plugin in "${plugin_files[@]}"; do
     mkdir -p "$stage/$runtime/plugins/${plugin%/*}"
     install -m 644 "$plugins/$plugin" "$stage/$runtime/plugins/$plugin"
@@ -57,7 +60,7 @@ package_of() { # file: the package it came from (with merged /usr, dpkg may know
     { dpkg -S "$1" || dpkg -S "${1#/usr}"; } 2>/dev/null | awk -F: 'NR == 1 { print $1 }'
 }
 # Every library that the editor and its plugins reach, except through the system's own.
-queue=("$stage/Project1" "${plugin_files[@]/#/$stage/$runtime/plugins/}")
+queue=("$stage/$runtime/Project1" "${plugin_files[@]/#/$stage/$runtime/plugins/}")
 packages=()
 while [ ${#queue[@]} -gt 0 ]; do
     object=${queue[0]}
@@ -76,10 +79,29 @@ done
 install -m 644 "$font" "$stage/$runtime/fonts/"
 packages+=(fonts-wqy-microhei)
 # The licence of each package that a file of the download comes from.
+# The licence of each package that a file of the download comes from, and the common licence
+# texts those name, which Debian keeps in one folder of its own.
 for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
     [ -n "$package" ] || continue
     install -m 644 "/usr/share/doc/$package/copyright" "$stage/$runtime/licences/$package"
 done
+texts=$(grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9]' "$stage/$runtime/licences/"* |
+    sort -u)
+mkdir -p "$stage/$runtime/licences/common-licenses"
+for text in $texts; do
+    install -m 644 "$text" "$stage/$runtime/licences/common-licenses/"
+done
+# Where Qt comes from, and what its licence lets the player do.
+qt_version=$(dpkg-query -W -f='${Version}' libqt6core6)
+qt_upstream=${qt_version%%+*}
+cat >"$stage/$runtime/licences/README" <<NOTE
+The editor uses Qt $qt_upstream (Debian's $qt_version), under the GNU Lesser General Public
+License version 3 (common-licenses/LGPL-3; some parts under other licences, each named in the
+copyright file of its package here). Qt is linked dynamically: its libraries in lib/ and its
+plugins in plugins/ may be replaced with builds of your own of the same version. Its source is
+Debian's source package qt6-base $qt_version, at https://sources.debian.org/src/qt6-base/$qt_version/
+(and Qt's own at https://download.qt.io/archive/qt/${qt_upstream%.*}/$qt_upstream/).
+NOTE
 
 # The same bytes for the same files: names sorted, one owner, one date (2026-12-01), no
 # threads in the compressor.

@@ -1,5 +1,4 @@
 #include "window/Program.h"
-#include "catalogue/Locations.h"
 #include "window/qt/Application.h"
 #include "window/qt/Fonts.h"
 #include "window/qt/Unit1.h"
@@ -17,7 +16,7 @@ bool Set(const char* name) {
 }
 } // namespace
 
-int window::RunProgram(int argc, char** argv) {
+int window::RunProgram(int argc, char** argv, const std::string& gameFolder) {
     // Qt would abort with advice to reinstall; the one thing missing is a display.
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
         std::fputs("Project1: the editor needs a graphical session, and none is set (DISPLAY, "
@@ -34,7 +33,7 @@ int window::RunProgram(int argc, char** argv) {
     application.setApplicationDisplayName(QString("")); // the title bar reads "Form1" alone
     application.setWindowIcon(MainIcon());
     qt::AddOwnFontsWhereNoneHasChinese();
-    TForm1 form(catalogue::ExecutableFolder());
+    TForm1 form(gameFolder);
     Form1 = &form;
     form.show();
     std::vector<std::string> arguments;

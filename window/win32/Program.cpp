@@ -1,13 +1,12 @@
 #include "window/Program.h"
-#include "catalogue/Locations.h"
 #include "window/win32/MessageLoop.h"
 #include "window/win32/Texts.h"
 #include "window/win32/Unit1.h"
 
 #include <shellapi.h>
 
-int window::RunProgram(int, char**) {
-    TForm1 form(catalogue::ExecutableFolder(), true);
+int window::RunProgram(int, char**, const std::string& gameFolder) {
+    TForm1 form(gameFolder, true);
     Form1 = &form;
     form.Show();
     // The arguments as the system has them, in UTF-16: argv holds them in the code page.
