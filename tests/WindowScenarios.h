@@ -7,8 +7,11 @@
 #include "platform/Strings.h"
 #include "window/DialogScript.h"
 #include "window/FormLayout.h"
+#include "window/Look.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -34,6 +37,26 @@ struct EntryImage {
     int Width = 0;
     std::vector<uint32_t> Pixels;
 };
+
+// The strongest contrast of any pixel with the image's background (its commonest colour): that
+// of the text's core, past the anti-aliased edges.
+inline double TextContrast(const std::vector<uint32_t>& pixels) {
+    std::map<uint32_t, int> counts;
+    for (uint32_t pixel : pixels)
+        ++counts[pixel];
+    const uint32_t background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+            return a.second < b.second;
+        })->first;
+    const auto colour = [](uint32_t pixel) {
+        return window::Colour{static_cast<int>(pixel >> 16 & 0xFF),
+                              static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)};
+    };
+    double strongest = 1;
+    for (uint32_t pixel : pixels)
+        strongest = std::max(strongest, window::Contrast(colour(pixel), colour(background)));
+    return strongest;
+}
 
 struct Place {
     int Left = 0, Top = 0, Width = 0, Height = 0;

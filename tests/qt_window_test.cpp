@@ -313,3 +313,43 @@ TEST_F(qt_window, the_find_box_tints_itself_when_nothing_matches) {
 
 } // namespace
 } // namespace window_test
+
+namespace window_test {
+namespace {
+
+TEST_F(qt_window, marks_and_the_no_match_tint_read_on_light_and_dark_palettes) {
+    Load(Save);
+    Window->ClickEntry(ControlId::ListBox2, 2); // slot 3, changed
+    Window->ClickEntry(ControlId::ListBox1, 5);
+    Window->Click(ControlId::Button2);
+    Window->ClickEntry(ControlId::ListBox2, 0); // the changed slot not selected
+    struct Case {
+        const char* name;
+        QColor base, text;
+    } cases[] = {{"light", Qt::white, Qt::black},
+                 {"dark", QColor(0x23, 0x26, 0x29), QColor(0xFC, 0xFC, 0xFC)}};
+    const QPalette before = QApplication::palette();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPalette palette = QApplication::palette(); // as a desktop's theme gives it
+        palette.setColor(QPalette::Base, c.base);
+        palette.setColor(QPalette::Text, c.text);
+        QApplication::setPalette(palette);
+        Window->SetText(ControlId::Edit4, ""); // a no-match anew, under this palette
+        Window->Type(ControlId::Edit4, "sword");
+        Window->Type(ControlId::Edit4, "zzz");
+        ASSERT_TRUE(Window->NothingFound());
+        const EntryImage marked = Window->DrawnEntry(ControlId::ListBox2, 2);
+        EXPECT_GE(TextContrast(marked.Pixels), window::ReadableContrast) << "the changed slot";
+        const QImage field = FindField()->grab().toImage();
+        std::vector<uint32_t> pixels;
+        for (int y = 3; y < field.height() - 3; ++y) // inside the frame, left of the clear icon
+            for (int x = 3; x < field.width() / 2; ++x)
+                pixels.push_back(field.pixel(x, y) & 0xFFFFFFu);
+        EXPECT_GE(TextContrast(pixels), window::ReadableContrast) << "the find field's text";
+    }
+    QApplication::setPalette(before);
+}
+
+} // namespace
+} // namespace window_test

@@ -532,6 +532,77 @@ TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
     ReleaseDC(findBox, dc);
 }
 
+// A window's pixels in a rectangle of its client area, each 0xRRGGBB.
+std::vector<uint32_t> PixelsOf(HWND window, RECT area) {
+    UpdateWindow(window);
+    std::vector<uint32_t> pixels;
+    HDC dc = GetDC(window);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            pixels.push_back(static_cast<uint32_t>(GetRValue(pixel)) << 16 |
+                             static_cast<uint32_t>(GetGValue(pixel)) << 8 | GetBValue(pixel));
+        }
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+// The system's colours of a window and its text, light as Windows gives them and dark as a
+// dark or high-contrast scheme does; each put back once the test is over.
+class SystemColours {
+  public:
+    SystemColours(COLORREF window, COLORREF text) {
+        Saved[0] = GetSysColor(COLOR_WINDOW);
+        Saved[1] = GetSysColor(COLOR_WINDOWTEXT);
+        const COLORREF wanted[] = {window, text};
+        SetSysColors(2, Indices, wanted);
+    }
+    ~SystemColours() { SetSysColors(2, Indices, Saved); }
+    SystemColours(const SystemColours&) = delete;
+    SystemColours& operator=(const SystemColours&) = delete;
+
+  private:
+    static constexpr INT Indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    COLORREF Saved[2] = {};
+};
+
+TEST_F(win32_window, marks_and_the_no_match_tint_read_on_light_and_dark_system_colours) {
+    Load(Save);
+    Window->ClickEntry(ControlId::ListBox2, 2); // slot 3, changed
+    Window->ClickEntry(ControlId::ListBox1, 5);
+    Window->Click(ControlId::Button2);
+    Window->ClickEntry(ControlId::ListBox2, 0); // the changed slot not selected
+    struct Case {
+        const char* name;
+        COLORREF window, text;
+    } cases[] = {{"light", RGB(0xFF, 0xFF, 0xFF), RGB(0, 0, 0)},
+                 {"dark", RGB(0x20, 0x20, 0x20), RGB(0xFF, 0xFF, 0xFF)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SystemColours colours(c.window, c.text);
+        RedrawWindow(Form().Handle, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HWND slots = Handle(ControlId::ListBox2);
+        RECT entry{}, client{};
+        SendMessageW(slots, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&entry));
+        GetClientRect(slots, &client);
+        entry.right = client.right; // the entry within the list, its text and background alone
+        EXPECT_GE(TextContrast(PixelsOf(slots, entry)), window::ReadableContrast)
+            << "the changed slot";
+        Window->SetText(ControlId::Edit4, "");
+        Window->Type(ControlId::Edit4, "sword");
+        Window->Type(ControlId::Edit4, "zzz");
+        ASSERT_TRUE(Window->NothingFound());
+        HWND field = Handle(ControlId::Edit4);
+        RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT inside{};
+        GetClientRect(field, &inside);
+        inside.right /= 2; // its text, not its end
+        const std::vector<uint32_t> pixels = PixelsOf(field, inside);
+        EXPECT_GE(TextContrast(pixels), window::ReadableContrast) << "the find field's text";
+    }
+}
+
 TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {
     Script.reset(); // the system shows the boxes
     ShowSystemDialogs();

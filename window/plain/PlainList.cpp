@@ -52,7 +52,7 @@ void PlainList::Typed(const std::string& utf8) {
 std::vector<uint32_t> PlainList::Drawn(int index, int width) const {
     const bool selected = index == Selected;
     const bool marked = MarkTip(index) != nullptr;
-    const auto [red, green, blue] = MarkedColour;
+    const auto [red, green, blue] = MarkColourOn({0xFF, 0xFF, 0xFF}, {0, 0, 0}); // its own colours
     const uint32_t mark = static_cast<uint32_t>(red << 16 | green << 8 | blue);
     const uint32_t ink = selected ? HighlightedInk : marked ? mark : Ink;
     std::vector<uint32_t> row(static_cast<size_t>(width), selected ? Highlight : Background);

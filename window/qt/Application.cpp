@@ -25,5 +25,8 @@ QString FromUtf8(const std::string& text) {
 std::string ToUtf8(const QString& text) {
     return text.toStdString();
 }
+Colour ColourOf(const QColor& colour) {
+    return {colour.red(), colour.green(), colour.blue()};
+}
 
 } // namespace window::qt

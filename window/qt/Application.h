@@ -1,5 +1,8 @@
 #pragma once
 
+#include "window/Look.h"
+
+#include <QColor>
 #include <QString>
 
 #include <string>
@@ -16,5 +19,6 @@ QString ApplicationTitle();
 QString FromAnsi(const std::string& text);
 QString FromUtf8(const std::string& text);
 std::string ToUtf8(const QString& text);
+Colour ColourOf(const QColor& colour);
 
 } // namespace window::qt

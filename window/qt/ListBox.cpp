@@ -29,8 +29,13 @@ class TListBox::EntryModel : public QAbstractListModel {
                 return {};
             if (role == Qt::ToolTipRole)
                 return FromAnsi(*tip);
-            if (role == Qt::ForegroundRole)
-                return QColor(MarkedColour.Red, MarkedColour.Green, MarkedColour.Blue);
+            if (role == Qt::ForegroundRole) {
+                const QPalette& palette = Box.palette();
+                const auto [red, green, blue] =
+                    MarkColourOn(ColourOf(palette.color(QPalette::Base)),
+                                 ColourOf(palette.color(QPalette::Text)));
+                return QColor(red, green, blue);
+            }
             QFont bold = Box.font();
             bold.setBold(true);
             return bold;

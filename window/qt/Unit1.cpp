@@ -157,10 +157,14 @@ std::string TForm1::ApplicationTitle() const {
 void TForm1::ShowNoMatch(bool noMatch) {
     // A red tint says nothing matched; the selection stays where it was.
     auto* box = static_cast<QLineEdit*>(Control(ControlId::Edit4));
-    const auto [red, green, blue] = window::NoMatchColour;
-    box->setStyleSheet(
-        noMatch ? QString("QLineEdit { background: %1; }").arg(QColor(red, green, blue).name())
-                : QString());
+    // A tint chosen against the field's own colours, light or dark, with its text kept.
+    const QPalette& palette = box->palette();
+    const QColor text = palette.color(QPalette::Text);
+    const auto [red, green, blue] = window::NoMatchColourFor(
+        window::qt::ColourOf(palette.color(QPalette::Base)), window::qt::ColourOf(text));
+    box->setStyleSheet(noMatch ? QString("QLineEdit { background: %1; color: %2; }")
+                                     .arg(QColor(red, green, blue).name(), text.name())
+                               : QString());
     box->setToolTip(noMatch ? QString::fromUtf8(window::NoMatchTip) : QString());
 }
 

@@ -139,7 +139,8 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                           : marked ? RGB(MarkedColour.Red, MarkedColour.Green, MarkedColour.Blue)
+                           : marked ? ColourRef(MarkColourOn(SystemColour(COLOR_WINDOW),
+                                                             SystemColour(COLOR_WINDOWTEXT)))
                                     : GetSysColor(COLOR_WINDOWTEXT));
     HGDIOBJ normalFont = nullptr;
     if (marked)

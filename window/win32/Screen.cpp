@@ -4,6 +4,15 @@
 
 namespace window::win32 {
 
+Colour SystemColour(int index) {
+    const COLORREF colour = GetSysColor(index);
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+COLORREF ColourRef(Colour colour) {
+    return RGB(colour.Red, colour.Green, colour.Blue);
+}
+
 int ScreenDpi() {
     static const int dpi = [] {
         HDC screen = GetDC(nullptr);

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "window/Look.h"
+
+#include <windows.h>
+
 namespace window::win32 {
+
+// A system colour (COLOR_WINDOW, ...) as the window layer's colours are, and back.
+Colour SystemColour(int index);
+COLORREF ColourRef(Colour colour);
 
 // Pixels at the screen's dpi for pixels at 96 dpi.
 int Scale(int pixels);

@@ -27,8 +27,6 @@ namespace {
 constexpr const wchar_t* WindowClass = L"TForm1";
 constexpr UINT NextTurnMessage = WM_APP + 1;
 constexpr UINT ThawMessage = WM_APP + 2;
-constexpr COLORREF NoMatchColour =
-    RGB(window::NoMatchColour.Red, window::NoMatchColour.Green, window::NoMatchColour.Blue);
 
 HINSTANCE Instance() {
     return GetModuleHandleW(nullptr);
@@ -123,7 +121,6 @@ TForm1::TForm1(std::string gameFolder, bool quitOnDestroy)
                         Scale(OuterWidth), Scale(OuterHeight), nullptr, nullptr, Instance(), this);
     PlaceOnScreen();
     OpenDialog1.Filter = OpenFilter;
-    NoMatchBrush = CreateSolidBrush(NoMatchColour);
     CreateControls();
 }
 
@@ -132,8 +129,6 @@ TForm1::~TForm1() {
         Form1 = nullptr;
     if (Handle != nullptr)
         DestroyWindow(Handle); // its WM_DESTROY lets the message loop go
-    if (NoMatchBrush != nullptr)
-        DeleteObject(NoMatchBrush);
 }
 
 void TForm1::MakeControl(const ControlSpec& spec) {
@@ -366,8 +361,15 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_CTLCOLOREDIT:
         if (reinterpret_cast<HWND>(lParam) == Control(ControlId::Edit4) && NothingFound()) {
-            SetBkColor(reinterpret_cast<HDC>(wParam), NoMatchColour);
-            return reinterpret_cast<LRESULT>(NoMatchBrush);
+            // A tint chosen against the system's colours of a field, light or dark.
+            const COLORREF tint = window::win32::ColourRef(
+                window::NoMatchColourFor(window::win32::SystemColour(COLOR_WINDOW),
+                                         window::win32::SystemColour(COLOR_WINDOWTEXT)));
+            auto* context = reinterpret_cast<HDC>(wParam);
+            SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(context, tint);
+            SetDCBrushColor(context, tint);
+            return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
         }
         break;
     case WM_PAINT:

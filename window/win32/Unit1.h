@@ -80,7 +80,6 @@ class TForm1 : public window::EditorForm {
     std::array<std::unique_ptr<window::win32::TListBox>, window::layout::ControlCount> Lists;
     std::deque<std::function<void()>> NextTurns;
     const bool QuitOnDestroy;
-    HBRUSH NoMatchBrush = nullptr;
     HWND Tooltip = nullptr; // the find field's
     bool Frozen = false;    // drawing held until the loop's next turn
     // Changed while frozen; true: shown or hidden.
