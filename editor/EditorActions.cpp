@@ -129,8 +129,10 @@ void EditorActions::LoadFile(const std::string& fileName) {
     // starts a slice of its own rather than the end of the last one.
     platform::YieldAtSliceEnd();
     slots.Clear();
-    for (int position = 0; position < savefile::SlotCount; ++position)
+    for (int position = 0; position < savefile::SlotCount; ++position) {
         slots.Put(position, IntToStr(position + 1));
+        Window.DescribeSlot(position, EntriesOf(NumbersOf(position + 1)));
+    }
 
     Window.SetListVisible(ListId::Slots, true);
     Window.SetListVisible(ListId::Items, true);
@@ -335,6 +337,7 @@ void EditorActions::Restore(int slot, const SlotNumbers& numbers) {
 }
 
 void EditorActions::UpdateMark(int slot) {
+    Window.DescribeSlot(slot - 1, EntriesOf(NumbersOf(slot)));
     const SlotNumbers loaded{State.LoadedItemTexts[slot], State.LoadedModifierTexts[slot]};
     if (NumbersOf(slot) == loaded) {
         Window.UnmarkSlot(slot - 1);

@@ -34,6 +34,8 @@ class EditorWindow {
     // of what it held at the load.
     virtual void MarkSlot(int position, const std::string& tip) = 0;
     virtual void UnmarkSlot(int position) = 0;
+    // What a slot holds, as the fields show it (catalogue text), for a screen reader to tell.
+    virtual void DescribeSlot(int position, const std::string& contents) = 0;
 
     virtual void SetFieldText(FieldId field, const std::string& text) = 0;
 

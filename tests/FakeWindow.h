@@ -32,9 +32,10 @@ class FakeWindow : public editor::EditorWindow {
     std::deque<std::optional<std::string>> FileAnswers; // nullopt: the user cancels
     std::vector<std::string> OfferedNames;              // what each dialog opened with
     std::vector<std::string> Messages, Errors, Questions;
-    std::vector<std::string> Clipboard; // each text put on it
-    std::deque<bool> QuestionAnswers;   // No once they run out
-    std::map<int, std::string> Marks;   // slot list position: tip
+    std::vector<std::string> Clipboard;      // each text put on it
+    std::deque<bool> QuestionAnswers;        // No once they run out
+    std::map<int, std::string> Marks;        // slot list position: tip
+    std::map<int, std::string> Descriptions; // slot list position: what it holds
     std::optional<editor::ListId> Focused;
     int Yields = 0;
     int Closes = 0;
@@ -61,6 +62,9 @@ class FakeWindow : public editor::EditorWindow {
     void FocusList(editor::ListId list) override { Focused = list; }
     void MarkSlot(int position, const std::string& tip) override { Marks[position] = tip; }
     void UnmarkSlot(int position) override { Marks.erase(position); }
+    void DescribeSlot(int position, const std::string& contents) override {
+        Descriptions[position] = contents;
+    }
     void SetFieldText(editor::FieldId field, const std::string& text) override {
         Fields[field] = text;
     }

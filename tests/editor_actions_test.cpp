@@ -714,6 +714,22 @@ TEST_F(editor_actions, the_bytes_on_disk_decide_the_question_whatever_the_times_
     }
 }
 
+TEST_F(editor_actions, each_slot_is_described_by_what_it_holds_for_a_screen_reader) {
+    LoadFile(Save);
+    ASSERT_EQ(96u, Window.Descriptions.size());
+    const auto entry = [&](ListId list, int position) { return Window.ListOf(list).Get(position); };
+    // Slot 3 holds item 3 with modifier 8, as the fields and the clipboard show it.
+    const std::string held = entry(ListId::Items, 3) + " / " + entry(ListId::Modifiers, 8);
+    EXPECT_EQ(held, Window.Descriptions[2]);
+    SelectSlot(3);
+    Window.ListOf(ListId::Items).Selected = 5;
+    Actions.Run(&EditorActions::Modify);
+    EXPECT_EQ(entry(ListId::Items, 5) + " / " + entry(ListId::Modifiers, 8),
+              Window.Descriptions[2]);
+    Actions.Run(&EditorActions::Undo);
+    EXPECT_EQ(held, Window.Descriptions[2]);
+}
+
 TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
     auto slots = demo::DemoSlots();
     slots[2] = {500, 8}; // slot 3 holds an item beyond the item list

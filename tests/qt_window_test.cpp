@@ -7,6 +7,7 @@
 #include "window/qt/Application.h"
 #include "window/qt/Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -349,6 +350,101 @@ TEST_F(qt_window, marks_and_the_no_match_tint_read_on_light_and_dark_palettes) {
         EXPECT_GE(TextContrast(pixels), window::ReadableContrast) << "the find field's text";
     }
     QApplication::setPalette(before);
+}
+
+} // namespace
+} // namespace window_test
+
+namespace window_test {
+namespace {
+
+// How far a font's line and the ink of the catalogues' tallest characters reach, as the font
+// measures them.
+int LineHeight(const QFont& font) {
+    const QFontMetrics metrics(font);
+    int above = metrics.ascent(), below = metrics.descent();
+    for (const QChar character : QString::fromUtf8("箭马gy")) {
+        const QRect ink = metrics.tightBoundingRect(QString(character));
+        above = std::max(above, -ink.top());
+        below = std::max(below, ink.bottom() + 1);
+    }
+    return above + below;
+}
+
+// At this scale and with this machine's fonts (the suite runs again at 1.5 and 2, and with the
+// fonts fixed to each set).
+TEST_F(qt_window, every_line_fits_its_row_its_field_and_its_caption) {
+    Load(Save);
+    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3}) {
+        SCOPED_TRACE(window::layout::Spec(id).Name);
+        window::qt::TListBox* list = Driver().List(id);
+        const int row = list->visualRect(list->model()->index(0, 0)).height();
+        EXPECT_GE(row, LineHeight(list->font()));
+        if (LineHeight(list->font()) <= window::layout::EntryHeight) {
+            EXPECT_EQ(window::layout::EntryHeight, row) << "the table's row where the face fits";
+        }
+    }
+    for (ControlId id :
+         {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4, ControlId::Label1,
+          ControlId::Label2, ControlId::Label3, ControlId::Label4}) {
+        SCOPED_TRACE(window::layout::Spec(id).Name);
+        QWidget* control = Driver().Widget(id);
+        const QRect room = qobject_cast<QLineEdit*>(control) != nullptr
+                               ? control->contentsRect().adjusted(0, 1, 0, -1) // the text's
+                               : control->rect();
+        EXPECT_GE(room.height(), LineHeight(control->font()));
+    }
+}
+
+} // namespace
+} // namespace window_test
+
+namespace window_test {
+namespace {
+
+std::string AccessibleText(QObject* object, QAccessible::Text text) {
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(object);
+    return found != nullptr ? found->text(text).toStdString() : "(no interface)";
+}
+
+TEST_F(qt_window, a_screen_reader_reads_every_control_by_name_and_each_slot_by_what_it_holds) {
+    Load(Save);
+    EXPECT_EQ("存档物品编辑器", AccessibleText(&Form(), QAccessible::Name));
+    const std::pair<ControlId, const char*> names[] = {
+        {ControlId::ListBox1, "物品列表"}, {ControlId::ListBox2, "箱子号列表"},
+        {ControlId::ListBox3, "前缀列表"}, {ControlId::Edit1, "箱子号"},
+        {ControlId::Edit2, "物品"},        {ControlId::Edit3, "前缀"},
+        {ControlId::Edit4, "查找"},        {ControlId::Button1, "载入存档"},
+        {ControlId::Button3, "保存存档"}};
+    for (const auto& [id, name] : names)
+        EXPECT_EQ(name, AccessibleText(Driver().Widget(id), QAccessible::Name))
+            << window::layout::Spec(id).Name;
+    // A caption is its field's label: the reader says it with the field.
+    QAccessibleInterface* field =
+        QAccessible::queryAccessibleInterface(Driver().Widget(ControlId::Edit2));
+    ASSERT_NE(nullptr, field);
+    const auto labels = field->relations(QAccessible::Label);
+    ASSERT_EQ(1, labels.size());
+    EXPECT_EQ(Driver().Widget(ControlId::Label2), labels[0].first->object());
+
+    // Slot 3 holds item 3 with modifier 8; once changed, the reader says so and what it held.
+    const auto slotEntry = [&](int position) {
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(Driver().Widget(ControlId::ListBox2));
+        QAccessibleInterface* entry = list != nullptr ? list->child(position) : nullptr;
+        return entry != nullptr ? std::pair{entry->text(QAccessible::Name).toStdString(),
+                                            entry->text(QAccessible::Description).toStdString()}
+                                : std::pair{std::string("(no entry)"), std::string()};
+    };
+    const std::string held = Shown(ControlId::ListBox1, 3) + " / " + Shown(ControlId::ListBox3, 8);
+    EXPECT_EQ((std::pair{std::string("3"), held}), slotEntry(2));
+    Window->ClickEntry(ControlId::ListBox2, 2);
+    Window->ClickEntry(ControlId::ListBox1, 5);
+    Window->Click(ControlId::Button2);
+    EXPECT_EQ((std::pair{std::string("3"), Shown(ControlId::ListBox1, 5) + " / " +
+                                               Shown(ControlId::ListBox3, 8) +
+                                               "；已修改，载入时：" + held}),
+              slotEntry(2));
 }
 
 } // namespace

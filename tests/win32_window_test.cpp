@@ -422,10 +422,11 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
                sizeof font, &font);
     EXPECT_EQ(-Scale(13), font.lfHeight) << "宋体 at 13 px, scaled";
     if (const char* dpi = std::getenv("EDITOR_EXPECT_DPI")) {
-        // A 144-dpi screen: everything at one and a half times its 96-dpi size.
-        ASSERT_EQ(std::atoi(dpi), window::win32::ScreenDpi());
-        EXPECT_EQ(170, button.right - button.left);
-        EXPECT_EQ(-20, font.lfHeight);
+        // A 144-dpi or 192-dpi screen: everything at one and a half or twice its 96-dpi size.
+        const int screen = std::atoi(dpi);
+        ASSERT_EQ(screen, window::win32::ScreenDpi());
+        EXPECT_EQ(MulDiv(113, screen, 96), button.right - button.left);
+        EXPECT_EQ(-MulDiv(13, screen, 96), font.lfHeight);
     }
 
     for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
@@ -437,7 +438,8 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
         bar.fMask = SIF_RANGE;
         ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
         EXPECT_EQ(Scale(500) - 1, bar.nMax);
-        EXPECT_EQ(Scale(13), SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        // At least the table's row; taller where the face's line needs it (below).
+        EXPECT_LE(Scale(13), SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     }
 }
 
@@ -601,6 +603,89 @@ TEST_F(win32_window, marks_and_the_no_match_tint_read_on_light_and_dark_system_c
         const std::vector<uint32_t> pixels = PixelsOf(field, inside);
         EXPECT_GE(TextContrast(pixels), window::ReadableContrast) << "the find field's text";
     }
+}
+
+// How far a control's font's line and the ink of the catalogues' tallest characters reach, as
+// the font measures them.
+int LineHeight(HWND control) {
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    int above = metrics.tmAscent, below = metrics.tmDescent;
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    for (wchar_t character : std::wstring(L"\u7BAD\u9A6Cgy")) { // 箭马gy
+        GLYPHMETRICS glyph{};
+        if (GetGlyphOutlineW(dc, character, GGO_METRICS, &glyph, 0, nullptr, &identity) ==
+            GDI_ERROR)
+            continue;
+        above = std::max(above, static_cast<int>(glyph.gmptGlyphOrigin.y));
+        below = std::max(below, static_cast<int>(glyph.gmBlackBoxY) -
+                                    static_cast<int>(glyph.gmptGlyphOrigin.y));
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return above + below;
+}
+
+// At this dpi and with this machine's fonts (the suite runs again at 144 and 192 dpi, in other
+// languages and with the fonts fixed to each set).
+TEST_F(win32_window, every_line_fits_its_row_its_field_and_its_caption) {
+    Load(Save);
+    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3}) {
+        SCOPED_TRACE(window::layout::Spec(id).Name);
+        const auto row = static_cast<int>(SendMessageW(Handle(id), LB_GETITEMHEIGHT, 0, 0));
+        EXPECT_GE(row, LineHeight(Handle(id)));
+        if (LineHeight(Handle(id)) <= Window->Scaled(window::layout::EntryHeight)) {
+            EXPECT_EQ(Window->Scaled(window::layout::EntryHeight), row)
+                << "the table's row where the face fits";
+        }
+    }
+    for (ControlId id :
+         {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4, ControlId::Label1,
+          ControlId::Label2, ControlId::Label3, ControlId::Label4}) {
+        SCOPED_TRACE(window::layout::Spec(id).Name);
+        RECT room{};
+        GetClientRect(Handle(id), &room);
+        EXPECT_GE(room.bottom - room.top, LineHeight(Handle(id)));
+    }
+}
+
+TEST_F(win32_window, each_field_follows_its_caption_in_the_z_order_which_names_it) {
+    for (const auto& [label, field] : {std::pair{ControlId::Label1, ControlId::Edit1},
+                                       {ControlId::Label2, ControlId::Edit2},
+                                       {ControlId::Label3, ControlId::Edit3},
+                                       {ControlId::Label5, ControlId::Edit4}})
+        EXPECT_EQ(Handle(label), GetWindow(Handle(field), GW_HWNDPREV))
+            << window::layout::Spec(field).Name;
+}
+
+// The pixels of an entry's top row that differ from the colour given: a focus rectangle's dots.
+int DotsOnTopRow(HWND list, int index, COLORREF background) {
+    RECT entry{}, client{};
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&entry));
+    GetClientRect(list, &client);
+    entry.right = client.right;
+    entry.bottom = entry.top + 1;
+    int dots = 0;
+    for (uint32_t pixel : PixelsOf(list, entry))
+        dots +=
+            pixel != (static_cast<uint32_t>(GetRValue(background)) << 16 |
+                      static_cast<uint32_t>(GetGValue(background)) << 8 | GetBValue(background));
+    return dots;
+}
+
+TEST_F(win32_window, the_focused_list_draws_its_focus_rectangle) {
+    Load(Save); // the focus is in the slot list, nothing selected
+    HWND slots = Handle(ControlId::ListBox2);
+    ASSERT_EQ(slots, GetFocus());
+    EXPECT_GT(DotsOnTopRow(slots, 0, GetSysColor(COLOR_WINDOW)), 0) << "on the first entry";
+    Window->Press(ControlId::ListBox2, Key::Down);
+    EXPECT_GT(DotsOnTopRow(slots, 0, GetSysColor(COLOR_HIGHLIGHT)), 0) << "on the selected one";
+    Window->Focus(ControlId::ListBox3);
+    EXPECT_EQ(0, DotsOnTopRow(slots, 0, GetSysColor(COLOR_HIGHLIGHT))) << "gone with the focus";
 }
 
 TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {

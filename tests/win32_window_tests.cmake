@@ -1,9 +1,11 @@
 # The Win32 window's tests: the shared scenarios and its own, under wine with a display.
 add_editor_test(win32_window_tests SOURCES window_scenarios.cpp win32_window_test.cpp
     LIBS editor_window demo_data)
-# Again on a 144-dpi screen; the two never run at once, since the dpi is wine's, not theirs.
-add_test(NAME win32_window_tests_at_144_dpi
-    COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine/at-dpi.sh 144 $<TARGET_FILE:win32_window_tests>)
+# Again on a 144-dpi and a 192-dpi screen; never two at once, since the dpi is wine's, not theirs.
+foreach(dpi 144 192)
+    add_test(NAME win32_window_tests_at_${dpi}_dpi
+        COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine/at-dpi.sh ${dpi} $<TARGET_FILE:win32_window_tests>)
+endforeach()
 # And on a Windows in English and in Traditional Chinese, each in a prefix of its own.
 foreach(locale en_US zh_TW)
     add_test(NAME win32_window_tests_${locale}
@@ -22,6 +24,6 @@ foreach(locale en_US zh_TW)
         list(APPEND font_set_tests win32_window_tests_${locale}_${font_set})
     endforeach()
 endforeach()
-set_tests_properties(win32_window_tests win32_window_tests_at_144_dpi
+set_tests_properties(win32_window_tests win32_window_tests_at_144_dpi win32_window_tests_at_192_dpi
     win32_window_tests_en_US win32_window_tests_zh_TW ${font_set_tests}
     PROPERTIES RUN_SERIAL ON)

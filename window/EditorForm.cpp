@@ -183,6 +183,10 @@ void EditorForm::UnmarkSlot(int position) {
     ListControl(ControlId::ListBox2).ClearMark(position);
 }
 
+void EditorForm::DescribeSlot(int position, const std::string& contents) {
+    ListControl(ControlId::ListBox2).SetDescription(position, contents);
+}
+
 void EditorForm::SetFieldText(FieldId field, const std::string& text) {
     SetText(ControlOf(field), platform::AnsiToUtf8(text));
 }

@@ -56,6 +56,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void FocusList(editor::ListId list) override;
     void MarkSlot(int position, const std::string& tip) override;
     void UnmarkSlot(int position) override;
+    void DescribeSlot(int position, const std::string& contents) override;
     void SetFieldText(editor::FieldId field, const std::string& text) override;
     bool AskForFile(std::string& fileName) override;
     void ShowMessage(const std::string& text) override;

@@ -117,6 +117,43 @@ constexpr ControlId ControlOf(FieldId field) {
     return fields[static_cast<size_t>(field)];
 }
 
+// The field a caption names, if it names one.
+constexpr std::optional<ControlId> FieldCaptionedBy(ControlId label) {
+    switch (label) {
+    case ControlId::Label1:
+        return ControlId::Edit1;
+    case ControlId::Label2:
+        return ControlId::Edit2;
+    case ControlId::Label3:
+        return ControlId::Edit3;
+    case ControlId::Label5:
+        return ControlId::Edit4;
+    default:
+        return std::nullopt;
+    }
+}
+
+// What a screen reader calls the window and each control: a field by its caption, a list by
+// what it lists, a button or a caption by its text.
+inline constexpr const char* WindowAccessibleName = "存档物品编辑器";
+constexpr const char* AccessibleName(ControlId control) {
+    switch (control) {
+    case ControlId::ListBox1:
+        return "物品列表";
+    case ControlId::ListBox2:
+        return "箱子号列表";
+    case ControlId::ListBox3:
+        return "前缀列表";
+    default:
+        break;
+    }
+    for (ControlId label :
+         {ControlId::Label1, ControlId::Label2, ControlId::Label3, ControlId::Label5})
+        if (FieldCaptionedBy(label) == control)
+            return Controls[static_cast<size_t>(label)].Caption;
+    return Controls[static_cast<size_t>(control)].Caption;
+}
+
 constexpr bool TableInIdOrder() {
     for (size_t i = 0; i < ControlCount; ++i)
         if (static_cast<size_t>(Controls[i].Id) != i)

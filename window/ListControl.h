@@ -8,6 +8,27 @@
 
 namespace window {
 
+// Said of a marked entry to a screen reader, before its tip: that Save will change it.
+inline constexpr const char* ChangedNote = "已修改，";
+
+// What a list's font reaches above its baseline and below it, in screen pixels: its ascent and
+// descent, or the ink of the tallest characters where that goes further.
+struct LineExtent {
+    int Above = 0, Below = 0;
+};
+// The characters whose ink reaches furthest in the catalogues' texts: the tallest Chinese and
+// the Latin descenders.
+inline constexpr const char* TallestCharacters = "箭马gy";
+// An entry's height in screen pixels: the table's row where the line fits in it, the line's own
+// where it does not, so that no glyph is cut.
+constexpr int FittedEntryHeight(int rowPixels, LineExtent line) {
+    return line.Above + line.Below <= rowPixels ? rowPixels : line.Above + line.Below;
+}
+// Where the line's baseline lies in an entry of that height: the line centred in it.
+constexpr int BaselineIn(int entryHeight, LineExtent line) {
+    return (entryHeight - line.Above - line.Below) / 2 + line.Above;
+}
+
 // What the window needs of a list box on any toolkit: its entries, which tell the control what
 // changed, the selection, its sizes, marks, and the click event.
 class TListControl : protected TEntryListObserver {
@@ -26,6 +47,11 @@ class TListControl : protected TEntryListObserver {
     void ClearMark(int index);
     // Null when the entry is not marked.
     const std::string* MarkTip(int index) const;
+    // What the entry stands for (catalogue text), for a screen reader; none by default.
+    void SetDescription(int index, std::string description);
+    // The entry for a screen reader (catalogue text): its description, and that it is marked,
+    // with its tip.
+    std::string AccessibleDescription(int index) const;
 
     // Runs for every selection the user makes, and for none the program makes.
     std::function<void()> OnClick;
@@ -43,6 +69,7 @@ class TListControl : protected TEntryListObserver {
 
   private:
     std::map<int, std::string> Marks;
+    std::map<int, std::string> Descriptions;
 };
 
 } // namespace window

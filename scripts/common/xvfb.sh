@@ -8,7 +8,8 @@ xvfb_start() { # [Xvfb options...]
     local fifo number
     fifo=$(mktemp -u "${TMPDIR:-/tmp}/xvfb.XXXXXX")
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
+    # Room for the window at 192 dpi.
+    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
     xvfb_pid=$!
     read -r -t 30 number <"$fifo" || true
     rm -f "$fifo"

@@ -6,9 +6,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace window::qt {
 
@@ -23,6 +26,10 @@ class TListBox::EntryModel : public QAbstractListModel {
             return {};
         if (role == Qt::DisplayRole)
             return FromAnsi(Box.EntryList.At(index.row()));
+        if (role == Qt::AccessibleDescriptionRole) {
+            const std::string description = Box.AccessibleDescription(index.row());
+            return description.empty() ? QVariant() : QVariant(FromAnsi(description));
+        }
         if (role == Qt::FontRole || role == Qt::ForegroundRole || role == Qt::ToolTipRole) {
             const std::string* tip = Box.MarkTip(index.row());
             if (tip == nullptr)
@@ -120,8 +127,20 @@ void TListBox::SetHorizontalExtent(int pixels) {
     Model->LayoutChanged();
 }
 
+LineExtent LineOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    LineExtent line{metrics.ascent(), metrics.descent()};
+    for (const QChar character : QString::fromUtf8(TallestCharacters)) {
+        const QRect ink = metrics.boundingRect(character); // from the baseline, y down
+        line.Above = std::max(line.Above, -ink.top());
+        line.Below = std::max(line.Below, ink.bottom() + 1);
+    }
+    return line;
+}
+
 void TListBox::SetEntryHeight(int pixels) {
-    EntryHeight = pixels;
+    // The bold of a marked entry reaches no further than the font it is made from.
+    EntryHeight = FittedEntryHeight(pixels, LineOf(font()));
     Model->LayoutChanged();
 }
 

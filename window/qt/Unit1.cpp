@@ -67,7 +67,12 @@ TForm1::TForm1(std::string gameFolder, QWidget* parent)
     resize(ClientWidth, ClientHeight);
     PlaceOnScreen();
     OpenDialog1.Filter = QString::fromUtf8(OpenFilter);
+    setAccessibleName(QString::fromUtf8(WindowAccessibleName));
     CreateControls();
+    // A caption names its field for a screen reader, and its mnemonic would focus it.
+    for (const ControlSpec& spec : Controls)
+        if (const std::optional<ControlId> field = FieldCaptionedBy(spec.Id))
+            static_cast<QLabel*>(Control(spec.Id))->setBuddy(Control(*field));
 }
 
 TForm1::~TForm1() {
@@ -110,6 +115,7 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     }
     // Created in the tab chain's order, which Qt takes for the order of Tab.
     control->setObjectName(spec.Name);
+    control->setAccessibleName(QString::fromUtf8(AccessibleName(spec.Id)));
     control->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
     control->installEventFilter(this);
     if (!spec.ShownAtStart)

@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace window::win32 {
 
 namespace {
@@ -146,16 +148,14 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) {
     if (marked)
         normalFont = SelectObject(
             item.hDC, BoldFont(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0))));
-    // The font's em square is centred in the entry and its internal leading (room for accents)
-    // left above it: with 宋体 the em fills the entry exactly, and a fallback font with a taller
-    // cell keeps its underscores and descenders instead of being cut at both ends.
+    // The line is centred in the entry, which is tall enough for it and for the ink of the
+    // tallest characters: no glyph is cut at either end.
     TEXTMETRICW metrics{};
     GetTextMetricsW(item.hDC, &metrics);
-    const int entryHeight = item.rcItem.bottom - item.rcItem.top;
-    const int em = metrics.tmHeight - metrics.tmInternalLeading;
+    const LineExtent line = Line();
     RECT text = item.rcItem;
     text.left += 2;
-    text.top += (entryHeight - em) / 2 - metrics.tmInternalLeading;
+    text.top += BaselineIn(item.rcItem.bottom - item.rcItem.top, line) - metrics.tmAscent;
     const std::wstring shown = Shown(static_cast<int>(item.itemID));
     HRGN clip = CreateRectRgnIndirect(&item.rcItem);
     SelectClipRgn(item.hDC, clip);
@@ -186,8 +186,41 @@ void TListBox::SetHorizontalExtent(int pixels) {
     SendMessageW(Window, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(Scale(pixels)), 0);
 }
 
+LineExtent LineOf(HFONT font) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    LineExtent line{metrics.tmAscent, metrics.tmDescent};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    for (wchar_t character : Wide(TallestCharacters)) {
+        GLYPHMETRICS glyph{};
+        if (GetGlyphOutlineW(screen, character, GGO_METRICS, &glyph, 0, nullptr, &identity) ==
+            GDI_ERROR)
+            continue;
+        line.Above = std::max(line.Above, static_cast<int>(glyph.gmptGlyphOrigin.y));
+        line.Below = std::max(line.Below, static_cast<int>(glyph.gmBlackBoxY) -
+                                              static_cast<int>(glyph.gmptGlyphOrigin.y));
+    }
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return line;
+}
+
+LineExtent TListBox::Line() {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0));
+    if (font != LineFont || !LineKnown) {
+        LineFont = font;
+        LineOfFont = LineOf(font);
+        LineKnown = true;
+    }
+    return LineOfFont;
+}
+
 void TListBox::SetEntryHeight(int pixels) {
-    SendMessageW(Window, LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(pixels), 0));
+    // The bold of a marked entry reaches no further than the font it is made from.
+    SendMessageW(Window, LB_SETITEMHEIGHT, 0,
+                 MAKELPARAM(FittedEntryHeight(Scale(pixels), Line()), 0));
 }
 
 void TListBox::Notified(WORD code) {

@@ -8,6 +8,9 @@
 
 namespace window::win32 {
 
+// How far the font's line and the ink of its tallest characters reach from the baseline.
+LineExtent LineOf(HFONT font);
+
 // A native list box with the list rules: one selection, entries in the order they are put, a
 // fixed entry height, a horizontal scroll extent, type-ahead, and a click event for every
 // selection the user makes and none the program makes. Its entries are a TEntryList; the control
@@ -46,6 +49,8 @@ class TListBox : public TListControl {
     void Hovered(LPARAM at);
     void UpdateTip();
     HFONT BoldFont(HFONT font);
+    // The line of the list's font, measured once a font.
+    LineExtent Line();
 
     HWND Window;
     WNDPROC NativeProc;
@@ -55,6 +60,9 @@ class TListBox : public TListControl {
     int TipEntry = -1;         // the entry under the mouse
     HFONT BoldOf = nullptr;    // the font the bold one was made from
     HFONT Bold = nullptr;
+    HFONT LineFont = nullptr;
+    LineExtent LineOfFont;
+    bool LineKnown = false;
 };
 
 } // namespace window::win32

@@ -122,6 +122,12 @@ TForm1::TForm1(std::string gameFolder, bool quitOnDestroy)
     PlaceOnScreen();
     OpenDialog1.Filter = OpenFilter;
     CreateControls();
+    // A caption just before its field in the z-order names the field for a screen reader. No
+    // caption takes the focus, so the tab order stays.
+    for (const ControlSpec& spec : Controls)
+        if (const std::optional<ControlId> field = FieldCaptionedBy(spec.Id))
+            SetWindowPos(Control(spec.Id), GetWindow(Control(*field), GW_HWNDPREV), 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 TForm1::~TForm1() {
