@@ -161,7 +161,7 @@ test)
     fi
     if [ "${EDITOR_SKIP_LINUX_DOWNLOAD:-0}" != 1 ]; then
         build_linux
-        step "Testing the Linux download in a minimal Debian 12"
+        step "Testing the Linux download in minimal Debian 12 and 11"
         scripts/download-test/linux-bundle-test.sh build
     fi
     ;;

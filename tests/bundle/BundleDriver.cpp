@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,7 +41,8 @@ using namespace std::chrono_literals;
 namespace layout = window::layout;
 
 // The edit: list rows as clicked, each from the top of its list. The slot is the first that holds
-// item 0 and modifier 0, so that the two lists, which follow the slot, stand at their tops.
+// item 0 and modifier 0, so that the two lists, which follow the slot, stand at their tops. The
+// rows' height is the editor's, which it fits to its font: the driver reads it off the screen.
 constexpr int ItemRow = 7;
 constexpr int ModifierRow = 3;
 
@@ -246,12 +248,13 @@ struct Loaded {
     }
 };
 
-int EmptySlotRow(const std::string& save) {
+int EmptySlotRow(const std::string& save, int shownRows) {
     const Loaded loaded(save);
-    for (int slot = 1; slot <= 30; ++slot) // the rows the slot list shows
+    for (int slot = 2; slot <= shownRows; ++slot) // slot 1 is selected before
         if (loaded.Items[slot] == "0" && loaded.Modifiers[slot] == "0")
             return slot - 1;
-    Fail(save + " has no slot holding item 0 and modifier 0 among its first 30");
+    Fail(save + " has no slot holding item 0 and modifier 0 among the " +
+         std::to_string(shownRows) + " the list shows");
 }
 
 // The bytes Save must write for the save whose copy before the edit is at `before`: the edited
@@ -276,11 +279,42 @@ void ClickAndSee(Display& display, Window form, int x, int y, layout::ControlId 
         Fail(what + " changed nothing in " + layout::Spec(changes).Name);
 }
 
-void ClickRow(Display& display, Window form, layout::ControlId id, int row,
+// A list's rows: where the first begins and how tall each is, which the editor sets from its
+// font; read off the selected entry's band in a column right of any text.
+struct Rows {
+    int Top = 0, Height = 0;
+    int Shown(const layout::ControlSpec& list) const { return (list.Height - Top) / Height; }
+};
+Rows RowsOf(Display& display, Window form, layout::ControlId id) {
+    const layout::ControlSpec& list = layout::Spec(id);
+    const std::vector<uint32_t> column =
+        display.Grab(form, list.Left + list.Width - 22, list.Top, 1, list.Height);
+    std::map<uint32_t, int> counts;
+    for (uint32_t pixel : column)
+        ++counts[pixel];
+    const uint32_t background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+            return a.second < b.second;
+        })->first;
+    // The first run of another colour that is an entry's height, past the frame's lines.
+    for (size_t at = 0; at < column.size();) {
+        size_t end = at;
+        while (end < column.size() && column[end] != background && column[end] == column[at])
+            ++end;
+        if (end - at >= static_cast<size_t>(layout::EntryHeight))
+            return {static_cast<int>(at), static_cast<int>(end - at)};
+        at = std::max(end, at + 1);
+    }
+    WritePicture(display, form, "no-selection.ppm");
+    Fail(std::string("no selected entry shows in ") + list.Name +
+         "; the window is in no-selection.ppm");
+}
+
+void ClickRow(Display& display, Window form, layout::ControlId id, const Rows& rows, int row,
               layout::ControlId changes) {
     const layout::ControlSpec& list = layout::Spec(id);
     ClickAndSee(display, form, list.Left + 20,
-                list.Top + 2 + row * layout::EntryHeight + layout::EntryHeight / 2, changes,
+                list.Top + rows.Top + row * rows.Height + rows.Height / 2, changes,
                 "a click on row " + std::to_string(row + 1) + " of " + list.Name);
 }
 
@@ -305,10 +339,22 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
     std::printf("the item list differs from its look without the editor's font\n");
 
     using layout::ControlId;
-    const int slotRow = EmptySlotRow(copyBefore);
-    ClickRow(display, form, ControlId::ListBox2, slotRow, ControlId::Edit1);
-    ClickRow(display, form, ControlId::ListBox1, ItemRow, ControlId::ListBox1);
-    ClickRow(display, form, ControlId::ListBox3, ModifierRow, ControlId::ListBox3);
+    // The lists' rows, each read off its selected entry where the list has no focus (whose frame
+    // would cross the band): the first item and modifier after the load, and slot 1 once clicked
+    // at the list's top, which every row height leaves in row 1, and the focus moved on.
+    const Rows itemRows = RowsOf(display, form, ControlId::ListBox1);
+    const Rows modifierRows = RowsOf(display, form, ControlId::ListBox3);
+    const layout::ControlSpec& slotList = layout::Spec(ControlId::ListBox2);
+    const layout::ControlSpec& itemList = layout::Spec(ControlId::ListBox1);
+    ClickAndSee(display, form, slotList.Left + 20, slotList.Top + 5, ControlId::Edit1,
+                "a click on slot 1");
+    ClickAndSee(display, form, itemList.Left + 20, itemList.Top + 5, ControlId::ListBox2,
+                "a click on the item list's top");
+    const Rows slotRows = RowsOf(display, form, ControlId::ListBox2);
+    const int slotRow = EmptySlotRow(copyBefore, slotRows.Shown(slotList));
+    ClickRow(display, form, ControlId::ListBox2, slotRows, slotRow, ControlId::Edit1);
+    ClickRow(display, form, ControlId::ListBox1, itemRows, ItemRow, ControlId::ListBox1);
+    ClickRow(display, form, ControlId::ListBox3, modifierRows, ModifierRow, ControlId::ListBox3);
     ClickButton(display, form, ControlId::Button2, ControlId::Edit2);
     const std::vector<uint8_t> before = platform::ReadWholeFile(copyBefore);
     const layout::ControlSpec& button3 = layout::Spec(ControlId::Button3);
