@@ -2,6 +2,7 @@
 
 // The scenarios both windows share run against this driver; each toolkit's test program
 // implements it once, through its real controls.
+#include "Pixels.h"
 #include "TestSupport.h"
 
 #include "platform/Strings.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -41,13 +41,7 @@ struct EntryImage {
 // The strongest contrast of any pixel with the image's background (its commonest colour): that
 // of the text's core, past the anti-aliased edges.
 inline double TextContrast(const std::vector<uint32_t>& pixels) {
-    std::map<uint32_t, int> counts;
-    for (uint32_t pixel : pixels)
-        ++counts[pixel];
-    const uint32_t background =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-            return a.second < b.second;
-        })->first;
+    const uint32_t background = shared_test::CommonestColour(pixels);
     const auto colour = [](uint32_t pixel) {
         return window::Colour{static_cast<int>(pixel >> 16 & 0xFF),
                               static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)};
@@ -135,6 +129,15 @@ class WindowTest : public ::testing::Test {
                 Window->Text(ControlId::Edit3)};
     }
     std::string Shown(ControlId list, int index) { return Window->EntryShown(list, index); }
+    // The demo save loaded, slot 3 given item 5 (so marked), and slot 1 selected: the mark shows
+    // as drawn apart from the selection.
+    void LoadWithSlot3ChangedAndSlot1Selected() {
+        Load(Save);
+        Window->ClickEntry(ControlId::ListBox2, 2);
+        Window->ClickEntry(ControlId::ListBox1, 5);
+        Window->Click(ControlId::Button2);
+        Window->ClickEntry(ControlId::ListBox2, 0);
+    }
 };
 
 } // namespace window_test

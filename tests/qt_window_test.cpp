@@ -319,11 +319,7 @@ namespace window_test {
 namespace {
 
 TEST_F(qt_window, marks_and_the_no_match_tint_read_on_light_and_dark_palettes) {
-    Load(Save);
-    Window->ClickEntry(ControlId::ListBox2, 2); // slot 3, changed
-    Window->ClickEntry(ControlId::ListBox1, 5);
-    Window->Click(ControlId::Button2);
-    Window->ClickEntry(ControlId::ListBox2, 0); // the changed slot not selected
+    LoadWithSlot3ChangedAndSlot1Selected();
     struct Case {
         const char* name;
         QColor base, text;

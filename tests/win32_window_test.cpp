@@ -569,11 +569,7 @@ class SystemColours {
 };
 
 TEST_F(win32_window, marks_and_the_no_match_tint_read_on_light_and_dark_system_colours) {
-    Load(Save);
-    Window->ClickEntry(ControlId::ListBox2, 2); // slot 3, changed
-    Window->ClickEntry(ControlId::ListBox1, 5);
-    Window->Click(ControlId::Button2);
-    Window->ClickEntry(ControlId::ListBox2, 0); // the changed slot not selected
+    LoadWithSlot3ChangedAndSlot1Selected();
     struct Case {
         const char* name;
         COLORREF window, text;

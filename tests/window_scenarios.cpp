@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 
 namespace window_test {
 
@@ -310,13 +309,7 @@ struct EntryLook {
     int Ink = 0, Marked = 0;
 };
 EntryLook LookOf(const EntryImage& image) {
-    std::map<uint32_t, int> counts;
-    for (uint32_t pixel : image.Pixels)
-        ++counts[pixel];
-    const uint32_t background =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-            return a.second < b.second;
-        })->first;
+    const uint32_t background = shared_test::CommonestColour(image.Pixels);
     const auto near = [](uint32_t pixel, const window::Colour& colour) {
         const auto channel = [pixel](int shift) { return static_cast<int>(pixel >> shift & 0xFF); };
         return std::abs(channel(16) - colour.Red) <= 24 &&

@@ -9,6 +9,7 @@
 //       COPY-BEFORE (a copy of SAVE made before the editor started) and SAVE.bak holds
 //       COPY-BEFORE's bytes; then closes the confirmation.
 // It waits for what it needs to see, never for a fixed time.
+#include "Pixels.h"
 #include "platform/Files.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -289,13 +289,7 @@ Rows RowsOf(Display& display, Window form, layout::ControlId id) {
     const layout::ControlSpec& list = layout::Spec(id);
     const std::vector<uint32_t> column =
         display.Grab(form, list.Left + list.Width - 22, list.Top, 1, list.Height);
-    std::map<uint32_t, int> counts;
-    for (uint32_t pixel : column)
-        ++counts[pixel];
-    const uint32_t background =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-            return a.second < b.second;
-        })->first;
+    const uint32_t background = shared_test::CommonestColour(column);
     // The first run of another colour that is an entry's height, past the frame's lines.
     for (size_t at = 0; at < column.size();) {
         size_t end = at;

@@ -15,6 +15,22 @@
 
 namespace window::qt {
 
+namespace {
+
+// How far the font's line and the ink of its tallest characters reach from the baseline.
+LineExtent LineOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    LineExtent line{metrics.ascent(), metrics.descent()};
+    for (const QChar character : QString::fromUtf8(TallestCharacters)) {
+        const QRect ink = metrics.boundingRect(character); // from the baseline, y down
+        line.Above = std::max(line.Above, -ink.top());
+        line.Below = std::max(line.Below, ink.bottom() + 1);
+    }
+    return line;
+}
+
+} // namespace
+
 // Shows the box's entries; converts a text for the screen only when it is drawn. It counts the
 // rows it has announced, so that the view hears of every change before it reads the new rows.
 class TListBox::EntryModel : public QAbstractListModel {
@@ -125,17 +141,6 @@ void TListBox::SelectPosition(int index) {
 void TListBox::SetHorizontalExtent(int pixels) {
     HorizontalExtent = pixels;
     Model->LayoutChanged();
-}
-
-LineExtent LineOf(const QFont& font) {
-    const QFontMetrics metrics(font);
-    LineExtent line{metrics.ascent(), metrics.descent()};
-    for (const QChar character : QString::fromUtf8(TallestCharacters)) {
-        const QRect ink = metrics.boundingRect(character); // from the baseline, y down
-        line.Above = std::max(line.Above, -ink.top());
-        line.Below = std::max(line.Below, ink.bottom() + 1);
-    }
-    return line;
 }
 
 void TListBox::SetEntryHeight(int pixels) {

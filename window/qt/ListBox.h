@@ -9,9 +9,6 @@
 
 namespace window::qt {
 
-// How far the font's line and the ink of its tallest characters reach from the baseline.
-LineExtent LineOf(const QFont& font);
-
 // A list box: one selection, entries in the order they are put, a fixed entry height, a
 // horizontal scroll extent, type-ahead, and a click event for every selection the user makes and
 // none the program makes. Its entries are a TEntryList; the view shows what that list tells it.

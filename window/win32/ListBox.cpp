@@ -13,6 +13,28 @@ namespace window::win32 {
 
 namespace {
 const wchar_t* const ThisProperty = L"window.TListBox";
+
+// How far the font's line and the ink of its tallest characters reach from the baseline.
+LineExtent LineOf(HFONT font) {
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    LineExtent line{metrics.tmAscent, metrics.tmDescent};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    for (wchar_t character : Wide(TallestCharacters)) {
+        GLYPHMETRICS glyph{};
+        if (GetGlyphOutlineW(screen, character, GGO_METRICS, &glyph, 0, nullptr, &identity) ==
+            GDI_ERROR)
+            continue;
+        line.Above = std::max(line.Above, static_cast<int>(glyph.gmptGlyphOrigin.y));
+        line.Below = std::max(line.Below, static_cast<int>(glyph.gmBlackBoxY) -
+                                              static_cast<int>(glyph.gmptGlyphOrigin.y));
+    }
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return line;
+}
 } // namespace
 
 TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height)
@@ -184,27 +206,6 @@ void TListBox::SelectPosition(int index) {
 
 void TListBox::SetHorizontalExtent(int pixels) {
     SendMessageW(Window, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(Scale(pixels)), 0);
-}
-
-LineExtent LineOf(HFONT font) {
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    LineExtent line{metrics.tmAscent, metrics.tmDescent};
-    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    for (wchar_t character : Wide(TallestCharacters)) {
-        GLYPHMETRICS glyph{};
-        if (GetGlyphOutlineW(screen, character, GGO_METRICS, &glyph, 0, nullptr, &identity) ==
-            GDI_ERROR)
-            continue;
-        line.Above = std::max(line.Above, static_cast<int>(glyph.gmptGlyphOrigin.y));
-        line.Below = std::max(line.Below, static_cast<int>(glyph.gmBlackBoxY) -
-                                              static_cast<int>(glyph.gmptGlyphOrigin.y));
-    }
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    return line;
 }
 
 LineExtent TListBox::Line() {

@@ -8,9 +8,6 @@
 
 namespace window::win32 {
 
-// How far the font's line and the ink of its tallest characters reach from the baseline.
-LineExtent LineOf(HFONT font);
-
 // A native list box with the list rules: one selection, entries in the order they are put, a
 // fixed entry height, a horizontal scroll extent, type-ahead, and a click event for every
 // selection the user makes and none the program makes. Its entries are a TEntryList; the control
