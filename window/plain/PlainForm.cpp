@@ -50,8 +50,8 @@ void PlainForm::Focus(ControlId control, bool selectText) {
     Of(control).AllSelected = selectText;
 }
 
-BoxAnswer PlainForm::RunBox(const ShownBox& field) {
-    return field.Icon == BoxIcon::Question ? BoxAnswer::No : BoxAnswer::Ok;
+BoxAnswer PlainForm::RunBox(const ShownBox& box) {
+    return box.Icon == BoxIcon::Question ? BoxAnswer::No : BoxAnswer::Ok;
 }
 
 void PlainForm::Destroy() {
@@ -162,7 +162,7 @@ void PlainForm::Type(ControlId target, const std::string& utf8) {
         at += length;
         // A letter goes to the form first, as a key of its own.
         const char letter = character.size() == 1 ? character[0] : '\0';
-        if (((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) {
+        if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) {
             KeyPress press;
             press.Name = KeyName::Letter;
             press.Letter = static_cast<char>(letter & ~0x20);

@@ -128,7 +128,7 @@ window::TListControl& TForm1::ListControl(ControlId list) const {
 }
 
 void TForm1::SetVisible(ControlId control, bool visible) {
-    // The find field's clear icon is loaded with it: not before the box is first shown.
+    // The find field's clear icon is loaded with it: not before the field is first shown.
     if (visible && Spec(control).Kind == ControlKind::FindField)
         static_cast<QLineEdit*>(Control(control))->setClearButtonEnabled(true);
     Control(control)->setVisible(visible);
