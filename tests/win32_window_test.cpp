@@ -102,6 +102,20 @@ std::string TipTextOf(HWND list) {
     return window::win32::Utf8(text);
 }
 
+// An entry's rectangle in its list's client area, as the control gives it.
+RECT EntryPlace(HWND list, int index) {
+    RECT entry{};
+    entry.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&entry));
+    return entry;
+}
+
+int EntryHeightOf(HWND list) {
+    const RECT entry = EntryPlace(list, 0);
+    return entry.bottom - entry.top;
+}
+
 RECT PlaceIn(HWND control, HWND parent) {
     RECT place{};
     GetWindowRect(control, &place);
@@ -158,10 +172,8 @@ class Win32Driver : public WindowDriver {
     // A press of the mouse on an entry, as the list box itself takes it.
     void ClickEntry(ControlId list, int index) override {
         HWND box = Handle(list);
-        SendMessageW(box, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
-        RECT entry{};
-        SendMessageW(box, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(&entry));
+        SendMessageW(box, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+        const RECT entry = EntryPlace(box, index);
         const LPARAM at = MAKELPARAM(entry.left + 5, (entry.top + entry.bottom) / 2);
         SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(box, WM_LBUTTONUP, 0, at);
@@ -224,11 +236,10 @@ class Win32Driver : public WindowDriver {
         RECT entry{}, client{};
         GetClientRect(box, &client);
         for (bool scrolled : {false, true}) {
-            SendMessageW(box, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                         reinterpret_cast<LPARAM>(&entry));
+            entry = EntryPlace(box, index);
             if (scrolled || (entry.top >= client.top && entry.bottom <= client.bottom))
                 break;
-            SendMessageW(box, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0); // into view
+            SendMessageW(box, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE); // into view
         }
         return entry;
     }
@@ -430,7 +441,7 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
     }
 
     for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
-        EXPECT_EQ(Scale(500), SendMessageW(Handle(id), LB_GETHORIZONTALEXTENT, 0, 0));
+        EXPECT_EQ(Scale(500), SendMessageW(Handle(id), LVM_GETCOLUMNWIDTH, 0, 0));
     for (ControlId id : {ControlId::ListBox1, ControlId::ListBox3}) {
         HWND list = Handle(id);
         SCROLLINFO bar{};
@@ -439,7 +450,7 @@ TEST_F(win32_window, lists_scroll_sideways_and_scale_with_the_dpi) {
         ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
         EXPECT_EQ(Scale(500) - 1, bar.nMax);
         // At least the table's row; taller where the face's line needs it (below).
-        EXPECT_LE(Scale(13), SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        EXPECT_LE(Scale(13), EntryHeightOf(list));
     }
 }
 
@@ -511,16 +522,48 @@ TEST_F(win32_window, every_control_has_a_font_with_latin_letters_and_chinese) {
         << "the slot list's tooltip";
 }
 
+// What the system's accessibility asks a list for, as a screen reader's proxy does.
+std::wstring EntryTextOf(HWND list, int index, int room = 256) {
+    std::wstring text(static_cast<size_t>(room), L'#');
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = text.data();
+    item.cchTextMax = room;
+    const auto length = static_cast<size_t>(SendMessageW(
+        list, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(L'\0', text[length]) << "the text ends within the room given";
+    text.resize(length);
+    return text;
+}
+
+TEST_F(win32_window, each_list_gives_every_entry_s_text_to_the_system) {
+    LoadWithSlot3ChangedAndSlot1Selected();
+    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3}) {
+        SCOPED_TRACE(window::layout::Spec(id).Name);
+        HWND list = Handle(id);
+        const int count = Driver().List(id).Entries().Count();
+        ASSERT_GT(count, 2);
+        EXPECT_EQ(count, SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int index : {0, 2, count - 1}) {
+            EXPECT_NE(L"", Driver().List(id).Shown(index));
+            EXPECT_EQ(Driver().List(id).Shown(index), EntryTextOf(list, index)) << "entry " << index;
+        }
+        EXPECT_EQ(Driver().List(id).Shown(2).substr(0, 2), EntryTextOf(list, 2, 3))
+            << "cut to the room the caller gives";
+    }
+}
+
 TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
     Load(Save);
     Window->ClickEntry(ControlId::ListBox2, 2);
-    EXPECT_EQ(96, SendMessageW(Handle(ControlId::ListBox2), LB_GETCOUNT, 0, 0))
+    EXPECT_EQ(96, SendMessageW(Handle(ControlId::ListBox2), LVM_GETITEMCOUNT, 0, 0))
         << "the control was told the count";
     // The list draws its own entries: the selected one in the selection's colour.
     const HWND slots = Handle(ControlId::ListBox2);
     UpdateWindow(slots);
-    RECT entry{};
-    SendMessageW(slots, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&entry));
+    RECT entry = EntryPlace(slots, 2), client{};
+    GetClientRect(slots, &client);
+    entry.right = std::min(entry.right, client.right); // the entry spans the scroll extent
     HDC dc = GetDC(slots);
     EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), GetPixel(dc, entry.right - 2, entry.top + 1));
     ReleaseDC(slots, dc);
@@ -581,8 +624,7 @@ TEST_F(win32_window, marks_and_the_no_match_tint_read_on_light_and_dark_system_c
         RedrawWindow(Form().Handle, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         HWND slots = Handle(ControlId::ListBox2);
-        RECT entry{}, client{};
-        SendMessageW(slots, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&entry));
+        RECT entry = EntryPlace(slots, 2), client{};
         GetClientRect(slots, &client);
         entry.right = client.right; // the entry within the list, its text and background alone
         EXPECT_GE(TextContrast(PixelsOf(slots, entry)), window::ReadableContrast)
@@ -631,7 +673,7 @@ TEST_F(win32_window, every_line_fits_its_row_its_field_and_its_caption) {
     Load(Save);
     for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3}) {
         SCOPED_TRACE(window::layout::Spec(id).Name);
-        const auto row = static_cast<int>(SendMessageW(Handle(id), LB_GETITEMHEIGHT, 0, 0));
+        const int row = EntryHeightOf(Handle(id));
         EXPECT_GE(row, LineHeight(Handle(id)));
         if (LineHeight(Handle(id)) <= Window->Scaled(window::layout::EntryHeight)) {
             EXPECT_EQ(Window->Scaled(window::layout::EntryHeight), row)
@@ -660,7 +702,8 @@ TEST_F(win32_window, each_field_follows_its_caption_in_the_z_order_which_names_i
 // The pixels of an entry's top row that differ from the colour given: a focus rectangle's dots.
 int DotsOnTopRow(HWND list, int index, COLORREF background) {
     RECT entry{}, client{};
-    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+    entry.left = LVIR_LABEL; // as drawn: the control keeps a margin at the left
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&entry));
     GetClientRect(list, &client);
     entry.right = client.right;

@@ -6,8 +6,10 @@
 #include "window/win32/Texts.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace window::win32 {
 
@@ -38,16 +40,26 @@ LineExtent LineOf(HFONT font) {
 } // namespace
 
 TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height)
-    // A list box with no data of its own: it keeps a count and the selection, and the entries
-    // are drawn from the entry list. Adding hundreds of thousands of strings to the control one
-    // by one takes seconds; setting a count takes nothing.
-    : Window(CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                             WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
-                                 LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_NODATA,
+    // Owner data: the control keeps a count and the selection, and asks for an entry's text only
+    // when it or the system's accessibility needs it. Adding hundreds of thousands of strings to
+    // a control one by one takes seconds; setting a count takes nothing.
+    : Window(CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                             WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
+                                 LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
+                                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                              Scale(left), Scale(top), Scale(width), Scale(height), parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              GetModuleHandleW(nullptr), nullptr)),
       NativeProc(nullptr) {
+    SendMessageW(Window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                 LVS_EX_FULLROWSELECT);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    RECT client{};
+    GetClientRect(Window, &client);
+    column.cx = client.right;
+    SendMessageW(Window, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    SystemColoursChanged();
     SetPropW(Window, ThisProperty, this);
     NativeProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclassed)));
@@ -59,7 +71,7 @@ TListBox::~TListBox() {
 }
 
 void TListBox::EntriesCleared() {
-    SendMessageW(Window, LB_RESETCONTENT, 0, 0);
+    SendMessageW(Window, LVM_DELETEALLITEMS, 0, 0);
     AnnouncedCount = 0;
 }
 
@@ -99,9 +111,16 @@ void TListBox::MarkChanged(int index) {
     RedrawEntry(index);
 }
 
+int TListBox::EntryAt(LPARAM at) const {
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    const auto entry = static_cast<int>(
+        SendMessageW(Window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    return entry >= 0 && entry < EntryList.Count() ? entry : -1;
+}
+
 void TListBox::Hovered(LPARAM at) {
-    const LRESULT hit = SendMessageW(Window, LB_ITEMFROMPOINT, 0, at);
-    const int entry = HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+    const int entry = EntryAt(at);
     if (entry == TipEntry)
         return;
     TipEntry = entry;
@@ -137,10 +156,7 @@ HFONT TListBox::BoldFont(HFONT font) {
 void TListBox::RedrawEntry(int index) {
     if (!Visible || static_cast<size_t>(index) >= AnnouncedCount)
         return; // drawn anew when shown
-    RECT entry{};
-    if (SendMessageW(Window, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(&entry)) != LB_ERR)
-        InvalidateRect(Window, &entry, TRUE);
+    SendMessageW(Window, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
 }
 
 void TListBox::SetCount() {
@@ -148,7 +164,16 @@ void TListBox::SetCount() {
     if (AnnouncedCount == count)
         return;
     AnnouncedCount = count;
-    SendMessageW(Window, LB_SETCOUNT, AnnouncedCount, 0);
+    // The control's own changes of the selection and the focus are no clicks.
+    const bool selecting = std::exchange(Selecting, true);
+    SendMessageW(Window, LVM_SETITEMCOUNT, AnnouncedCount, LVSICF_NOSCROLL);
+    // A list box's focus rectangle starts on its first entry, before anything is selected.
+    if (count > 0 && SendMessageW(Window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
+        LVITEMW focus{};
+        focus.stateMask = focus.state = LVIS_FOCUSED;
+        SendMessageW(Window, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
+    }
+    Selecting = selecting;
 }
 
 std::wstring TListBox::Shown(int index) const {
@@ -193,19 +218,44 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) {
 
 int TListBox::SelectedPosition() const {
     const_cast<TListBox*>(this)->SetCount();
-    const LRESULT selected = SendMessageW(Window, LB_GETCURSEL, 0, 0);
-    return selected == LB_ERR ? -1 : static_cast<int>(selected);
+    const auto selected = static_cast<int>(
+        SendMessageW(Window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return selected < 0 ? -1 : selected;
 }
 
 void TListBox::SelectPosition(int index) {
     SetCount();
-    // LB_SETCURSEL notifies nobody, so no click event runs.
-    SendMessageW(Window, LB_SETCURSEL,
-                 static_cast<WPARAM>(index >= 0 && index < EntryList.Count() ? index : -1), 0);
+    Selecting = true;
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(Window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), // every entry: none selected
+                 reinterpret_cast<LPARAM>(&state));
+    if (index >= 0 && index < EntryList.Count()) {
+        // As a list box: the selected entry has the focus rectangle and is scrolled into view.
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(Window, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&state));
+        SendMessageW(Window, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    }
+    Selecting = false;
+}
+
+void TListBox::SelectByUser(int index) {
+    SelectPosition(index);
+    Clicked(); // the user's selection, made here rather than by the control
 }
 
 void TListBox::SetHorizontalExtent(int pixels) {
-    SendMessageW(Window, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(Scale(pixels)), 0);
+    ExtentPixels = Scale(pixels);
+    FitColumn();
+}
+
+void TListBox::FitColumn() {
+    // The one column is the list's scroll extent, and spans the list where that is narrower, so
+    // that a selected entry is filled across.
+    RECT client{};
+    GetClientRect(Window, &client);
+    SendMessageW(Window, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(std::max<int>(ExtentPixels, client.right), 0));
 }
 
 LineExtent TListBox::Line() {
@@ -220,21 +270,57 @@ LineExtent TListBox::Line() {
 
 void TListBox::SetEntryHeight(int pixels) {
     // The bold of a marked entry reaches no further than the font it is made from.
-    SendMessageW(Window, LB_SETITEMHEIGHT, 0,
-                 MAKELPARAM(FittedEntryHeight(Scale(pixels), Line()), 0));
+    EntryPixels = FittedEntryHeight(Scale(pixels), Line());
+    // An owner-drawn list view measures its entries when it is made and when its size changes:
+    // it is told that its size changed, to the size it has.
+    RECT place{};
+    GetWindowRect(Window, &place);
+    WINDOWPOS size{Window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                   SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOZORDER};
+    SendMessageW(Window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&size));
 }
 
-void TListBox::Notified(WORD code) {
-    if (code == LBN_SELCHANGE)
-        Clicked();
+void TListBox::Measure(MEASUREITEMSTRUCT& item) const {
+    item.itemHeight = static_cast<UINT>(EntryPixels);
+}
+
+void TListBox::SystemColoursChanged() {
+    SendMessageW(Window, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+}
+
+LRESULT TListBox::Notified(const NMHDR& header) {
+    switch (header.code) {
+    case LVN_GETDISPINFOW: {
+        // The entry's text for whoever asks: the system's accessibility among them.
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
+        if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
+            return 0;
+        const std::wstring text =
+            item.iItem >= 0 && item.iItem < EntryList.Count() ? Shown(item.iItem) : L"";
+        const auto length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+        std::copy_n(text.data(), length, item.pszText);
+        item.pszText[length] = L'\0';
+        return 0;
+    }
+    case LVN_ITEMCHANGED: { // the keys that move the selection
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (!Selecting && (change.uChanged & LVIF_STATE) != 0 &&
+            (change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0)
+            Clicked();
+        return 0;
+    }
+    case LVN_ODFINDITEMW:
+        return -1; // type-ahead is the list's own, from the characters typed
+    default:
+        return 0;
+    }
 }
 
 void TListBox::TypeAhead(wchar_t typed) {
     const int position = EntryList.TypeAhead(Utf8(std::wstring(1, typed)), platform::Now());
     if (position < 0)
         return; // no entry: the selection stays, as the control would leave it
-    SelectPosition(position);
-    Clicked(); // the user's selection, made here rather than by the control
+    SelectByUser(position);
 }
 
 LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -248,6 +334,52 @@ LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, 
         SendMessageW(self->Tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
         if (message == WM_MOUSEMOVE)
             self->Hovered(lParam);
+    }
+    switch (message) {
+    // The mouse as on a list box: a press selects the entry under it, also the one selected,
+    // and dragging with the button down selects the entries it passes; a press below the last
+    // entry selects nothing and clears nothing; the right button selects nothing.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        SetFocus(window);
+        const int entry = self->EntryAt(lParam);
+        if (entry >= 0) {
+            SetCapture(window);
+            self->SelectByUser(entry);
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (GetCapture() == window && (wParam & MK_LBUTTON) != 0) {
+            const int entry = self->EntryAt(lParam);
+            if (entry >= 0 && entry != self->SelectedPosition())
+                self->SelectByUser(entry);
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (GetCapture() == window)
+            ReleaseCapture();
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        SetFocus(window);
+        return 0;
+    case WM_KEYDOWN:
+        // With nothing selected, as after a load, Down and Up select the first entry.
+        if ((wParam == VK_DOWN || wParam == VK_UP) && self->SelectedPosition() < 0 &&
+            self->EntryList.Count() > 0 && GetKeyState(VK_CONTROL) >= 0 &&
+            GetKeyState(VK_SHIFT) >= 0) {
+            self->SelectByUser(0);
+            return 0;
+        }
+        break;
+    case WM_SIZE: {
+        const LRESULT result = CallWindowProcW(self->NativeProc, window, message, wParam, lParam);
+        self->FitColumn();
+        return result;
+    }
+    default:
+        break;
     }
     if (message == WM_SHOWWINDOW) {
         self->Visible = wParam != 0;

@@ -6,12 +6,16 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 namespace window::win32 {
 
-// A native list box with the list rules: one selection, entries in the order they are put, a
-// fixed entry height, a horizontal scroll extent, type-ahead, and a click event for every
-// selection the user makes and none the program makes. Its entries are a TEntryList; the control
-// keeps only a count and the selection, and draws the entries decoded.
+// A list with the list box's rules: one selection, entries in the order they are put, a fixed
+// entry height, a horizontal scroll extent, type-ahead, and a click event for every selection the
+// user makes and none the program makes. It is a list view in report view with owner data and no
+// header, drawn as a list box: it keeps only a count and the selection, its entries are a
+// TEntryList, and it asks the list for each entry's text, so that the system's accessibility can
+// read every entry without the control holding hundreds of thousands of strings.
 class TListBox : public TListControl {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
@@ -26,21 +30,30 @@ class TListBox : public TListControl {
     void SetHorizontalExtent(int pixels) override;
     void SetEntryHeight(int pixels) override;
 
-    // The parent passes its notifications here: LBN_SELCHANGE is the user's selection.
-    void Notified(WORD code);
-    // The parent passes WM_DRAWITEM here: the control holds no text and draws none.
+    // The parent passes the control's WM_NOTIFY here: the entries' texts and the user's
+    // selections.
+    LRESULT Notified(const NMHDR& header);
+    // The parent passes WM_MEASUREITEM here: the entries' height in screen pixels.
+    void Measure(MEASUREITEMSTRUCT& item) const;
+    // The parent passes WM_DRAWITEM here.
     void Draw(const DRAWITEMSTRUCT& item);
+    // The parent passes WM_SYSCOLORCHANGE here: the space below the entries follows the system.
+    void SystemColoursChanged();
     // An entry as the control shows it.
     std::wstring Shown(int index) const;
 
   private:
     static LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void TypeAhead(wchar_t typed);
+    void SelectByUser(int index);
+    // The entry under a point of the client area, -1 where there is none.
+    int EntryAt(LPARAM at) const;
     void EntriesCleared() override;
     void EntriesAppended(int count) override;
     void EntryChanged(int index) override;
     void MarkChanged(int index) override;
     void SetCount();
+    void FitColumn();
     void RedrawEntry(int index);
     // The mouse moved over the list: the tip follows the entry under it.
     void Hovered(LPARAM at);
@@ -53,6 +66,9 @@ class TListBox : public TListControl {
     WNDPROC NativeProc;
     size_t AnnouncedCount = 0; // the count the control was last told
     bool Visible = false;      // as the control was last told, without asking the system
+    bool Selecting = false;    // the program is selecting: no click event
+    int EntryPixels = 0;       // the entries' height, once set
+    int ExtentPixels = 0;      // how far the list scrolls sideways, once set
     HWND Tooltip = nullptr;    // made with the first mark
     int TipEntry = -1;         // the entry under the mouse
     HFONT BoldOf = nullptr;    // the font the bold one was made from

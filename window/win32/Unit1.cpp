@@ -137,6 +137,11 @@ TForm1::~TForm1() {
         DestroyWindow(Handle); // its WM_DESTROY lets the message loop go
 }
 
+TListBox* TForm1::ListOfId(int id) const {
+    const std::optional<ControlId> control = ControlOfId(id);
+    return control ? Lists[static_cast<size_t>(*control)].get() : nullptr;
+}
+
 void TForm1::MakeControl(const ControlSpec& spec) {
     const auto at = static_cast<size_t>(spec.Id);
     HWND control = nullptr;
@@ -348,23 +353,35 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         const ControlKind kind = Spec(*control).Kind;
         if (kind == ControlKind::Button && code == BN_CLICKED)
             Clicked(*control);
-        else if (kind == ControlKind::ListBox)
-            Lists[static_cast<size_t>(*control)]->Notified(code);
         else if (kind == ControlKind::FindField && code == EN_CHANGE)
             Edited(*control);
         return 0;
     }
-    case WM_MEASUREITEM: // the lists' entries, before their height is set
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight =
-            static_cast<UINT>(Scale(EntryHeight));
-        return TRUE;
-    case WM_DRAWITEM: {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (const std::optional<ControlId> control = ControlOfId(static_cast<int>(item.CtlID)))
-            if (TListBox* list = Lists[static_cast<size_t>(*control)].get())
-                list->Draw(item);
+    case WM_MEASUREITEM: { // the lists' entries
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (TListBox* list = ListOfId(static_cast<int>(item.CtlID)))
+            list->Measure(item);
+        else // while the list is being made, before its height is set
+            item.itemHeight = static_cast<UINT>(Scale(EntryHeight));
         return TRUE;
     }
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (TListBox* list = ListOfId(static_cast<int>(item.CtlID)))
+            list->Draw(item);
+        return TRUE;
+    }
+    case WM_NOTIFY: {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if (TListBox* list = ListOfId(static_cast<int>(header.idFrom)))
+            return list->Notified(header);
+        break;
+    }
+    case WM_SYSCOLORCHANGE: // reaches the top windows alone
+        for (const auto& list : Lists)
+            if (list != nullptr)
+                list->SystemColoursChanged();
+        break;
     case WM_CTLCOLOREDIT:
         if (reinterpret_cast<HWND>(lParam) == Control(ControlId::Edit4) && NothingFound()) {
             // A tint chosen against the system's colours of a field, light or dark.

@@ -72,6 +72,8 @@ class TForm1 : public window::EditorForm {
     bool FilterKey(const MSG& message);
     void Dropped(HDROP drop);
     HWND Control(window::layout::ControlId id) const { return Windows[static_cast<size_t>(id)]; }
+    // The list of a child window's id, null when it is none or is being made.
+    window::win32::TListBox* ListOfId(int id) const;
     void PlaceOnScreen();
     void Thaw();
     void Touched(HWND window, bool cameOrWent);
