@@ -546,7 +546,8 @@ TEST_F(win32_window, each_list_gives_every_entry_s_text_to_the_system) {
         EXPECT_EQ(count, SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
         for (int index : {0, 2, count - 1}) {
             EXPECT_NE(L"", Driver().List(id).Shown(index));
-            EXPECT_EQ(Driver().List(id).Shown(index), EntryTextOf(list, index)) << "entry " << index;
+            EXPECT_EQ(Driver().List(id).Shown(index), EntryTextOf(list, index))
+                << "entry " << index;
         }
         EXPECT_EQ(Driver().List(id).Shown(2).substr(0, 2), EntryTextOf(list, 2, 3))
             << "cut to the room the caller gives";

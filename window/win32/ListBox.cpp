@@ -43,16 +43,14 @@ TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height
     // Owner data: the control keeps a count and the selection, and asks for an entry's text only
     // when it or the system's accessibility needs it. Adding hundreds of thousands of strings to
     // a control one by one takes seconds; setting a count takes nothing.
-    : Window(CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                             WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
-                                 LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
-                                 LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                             Scale(left), Scale(top), Scale(width), Scale(height), parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr)),
+    : Window(CreateWindowExW(
+          WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+          WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
+              LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+          Scale(left), Scale(top), Scale(width), Scale(height), parent,
+          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr)),
       NativeProc(nullptr) {
-    SendMessageW(Window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
-                 LVS_EX_FULLROWSELECT);
+    SendMessageW(Window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     RECT client{};
@@ -114,8 +112,8 @@ void TListBox::MarkChanged(int index) {
 int TListBox::EntryAt(LPARAM at) const {
     LVHITTESTINFO hit{};
     hit.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    const auto entry = static_cast<int>(
-        SendMessageW(Window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const auto entry =
+        static_cast<int>(SendMessageW(Window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     return entry >= 0 && entry < EntryList.Count() ? entry : -1;
 }
 
@@ -168,7 +166,8 @@ void TListBox::SetCount() {
     const bool selecting = std::exchange(Selecting, true);
     SendMessageW(Window, LVM_SETITEMCOUNT, AnnouncedCount, LVSICF_NOSCROLL);
     // A list box's focus rectangle starts on its first entry, before anything is selected.
-    if (count > 0 && SendMessageW(Window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
+    if (count > 0 &&
+        SendMessageW(Window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
         LVITEMW focus{};
         focus.stateMask = focus.state = LVIS_FOCUSED;
         SendMessageW(Window, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
@@ -255,7 +254,8 @@ void TListBox::FitColumn() {
     // that a selected entry is filled across.
     RECT client{};
     GetClientRect(Window, &client);
-    SendMessageW(Window, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(std::max<int>(ExtentPixels, client.right), 0));
+    SendMessageW(Window, LVM_SETCOLUMNWIDTH, 0,
+                 MAKELPARAM(std::max<int>(ExtentPixels, client.right), 0));
 }
 
 LineExtent TListBox::Line() {
@@ -275,7 +275,12 @@ void TListBox::SetEntryHeight(int pixels) {
     // it is told that its size changed, to the size it has.
     RECT place{};
     GetWindowRect(Window, &place);
-    WINDOWPOS size{Window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+    WINDOWPOS size{Window,
+                   nullptr,
+                   0,
+                   0,
+                   place.right - place.left,
+                   place.bottom - place.top,
                    SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOZORDER};
     SendMessageW(Window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&size));
 }
