@@ -725,6 +725,16 @@ TEST_F(win32_window, the_focused_list_draws_its_focus_rectangle) {
     Window->Press(ControlId::ListBox2, Key::Down);
     EXPECT_GT(DotsOnTopRow(slots, 0, GetSysColor(COLOR_HIGHLIGHT)), 0) << "on the selected one";
     Window->Focus(ControlId::ListBox3);
+    // The control takes its focus rectangle away at once, before any paint: the entry stays
+    // drawn as selected.
+    const RECT entry = EntryPlace(slots, 0);
+    RECT client{};
+    GetClientRect(slots, &client);
+    HDC dc = GetDC(slots);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT),
+              GetPixel(dc, client.right - 2, (entry.top + entry.bottom) / 2))
+        << "the selection, as the focus went";
+    ReleaseDC(slots, dc);
     EXPECT_EQ(0, DotsOnTopRow(slots, 0, GetSysColor(COLOR_HIGHLIGHT))) << "gone with the focus";
 }
 

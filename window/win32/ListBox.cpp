@@ -182,7 +182,12 @@ std::wstring TListBox::Shown(int index) const {
 void TListBox::Draw(const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1) || static_cast<int>(item.itemID) >= EntryList.Count())
         return;
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    // The control tells of the focus alone (ODA_FOCUS) without the entry's selection: that is
+    // its own to ask.
+    const bool selected =
+        item.itemAction == ODA_FOCUS
+            ? SendMessageW(Window, LVM_GETITEMSTATE, item.itemID, LVIS_SELECTED) != 0
+            : (item.itemState & ODS_SELECTED) != 0;
     const bool marked = MarkTip(static_cast<int>(item.itemID)) != nullptr;
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetBkMode(item.hDC, TRANSPARENT);
