@@ -373,7 +373,8 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_NOTIFY: {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        if (TListBox* list = ListOfId(static_cast<int>(header.idFrom)))
+        TListBox* list = ListOfId(static_cast<int>(header.idFrom));
+        if (list != nullptr && header.hwndFrom == list->Handle()) // not a tooltip's tool id
             return list->Notified(header);
         break;
     }
