@@ -624,6 +624,10 @@ TEST_F(win32_window, marks_and_the_no_match_tint_read_on_light_and_dark_system_c
         const SystemColours colours(c.window, c.text);
         RedrawWindow(Form().Handle, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
+            EXPECT_EQ(c.window,
+                      static_cast<COLORREF>(SendMessageW(Handle(id), LVM_GETBKCOLOR, 0, 0)))
+                << "the room below the entries, " << window::layout::Spec(id).Name;
         HWND slots = Handle(ControlId::ListBox2);
         RECT entry = EntryPlace(slots, 2), client{};
         GetClientRect(slots, &client);
