@@ -123,6 +123,24 @@ RECT PlaceIn(HWND control, HWND parent) {
     return place;
 }
 
+// A system colour as 0xRRGGBB.
+uint32_t RgbOf(COLORREF colour) {
+    return static_cast<uint32_t>(GetRValue(colour)) << 16 |
+           static_cast<uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+// A window's pixels in a rectangle of its client area, each 0xRRGGBB.
+std::vector<uint32_t> PixelsOf(HWND window, RECT area) {
+    UpdateWindow(window);
+    std::vector<uint32_t> pixels;
+    HDC dc = GetDC(window);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            pixels.push_back(RgbOf(GetPixel(dc, x, y)));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
 std::function<void()>* NextTurn = nullptr;
 
 class Win32Driver : public WindowDriver {
@@ -245,19 +263,9 @@ class Win32Driver : public WindowDriver {
     }
     EntryImage DrawnEntry(ControlId list, int index) override {
         HWND box = Handle(list);
-        const RECT entry = EntryRect(list, index);
-        UpdateWindow(box);
-        EntryImage drawn{Scale(60), {}};
-        HDC dc = GetDC(box);
-        for (int y = entry.top; y < entry.bottom; ++y)
-            for (int x = entry.left; x < entry.left + drawn.Width; ++x) {
-                const COLORREF pixel = GetPixel(dc, x, y);
-                drawn.Pixels.push_back(static_cast<uint32_t>(GetRValue(pixel)) << 16 |
-                                       static_cast<uint32_t>(GetGValue(pixel)) << 8 |
-                                       GetBValue(pixel));
-            }
-        ReleaseDC(box, dc);
-        return drawn;
+        RECT entry = EntryRect(list, index);
+        entry.right = entry.left + Scale(60);
+        return {Scale(60), PixelsOf(box, entry)};
     }
     std::string TipOver(ControlId list, int index) override {
         // The mouse moves onto the entry, as the list box hears it.
@@ -578,21 +586,6 @@ TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
     ReleaseDC(findBox, dc);
 }
 
-// A window's pixels in a rectangle of its client area, each 0xRRGGBB.
-std::vector<uint32_t> PixelsOf(HWND window, RECT area) {
-    UpdateWindow(window);
-    std::vector<uint32_t> pixels;
-    HDC dc = GetDC(window);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            const COLORREF pixel = GetPixel(dc, x, y);
-            pixels.push_back(static_cast<uint32_t>(GetRValue(pixel)) << 16 |
-                             static_cast<uint32_t>(GetGValue(pixel)) << 8 | GetBValue(pixel));
-        }
-    ReleaseDC(window, dc);
-    return pixels;
-}
-
 // The system's colours of a window and its text, light as Windows gives them and dark as a
 // dark or high-contrast scheme does; each put back once the test is over.
 class SystemColours {
@@ -715,9 +708,7 @@ int DotsOnTopRow(HWND list, int index, COLORREF background) {
     entry.bottom = entry.top + 1;
     int dots = 0;
     for (uint32_t pixel : PixelsOf(list, entry))
-        dots +=
-            pixel != (static_cast<uint32_t>(GetRValue(background)) << 16 |
-                      static_cast<uint32_t>(GetGValue(background)) << 8 | GetBValue(background));
+        dots += pixel != RgbOf(background);
     return dots;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 // The window's fixed figures and its controls, the same for every toolkit, in pixels at 96 dpi.
 namespace window::layout {
@@ -70,21 +71,21 @@ struct ControlSpec {
 
 // clang-format off
 inline constexpr std::array<ControlSpec, ControlCount> Controls{{
-    {ControlId::ListBox1, ControlKind::ListBox, "ListBox1", "",         64,  16,  313, 401, FontKind::Song13, 0,     false, false},
-    {ControlId::ListBox2, ControlKind::ListBox, "ListBox2", "",         16,  16,  41,  401, FontKind::Window, 1,     false, false},
-    {ControlId::Button1,  ControlKind::Button,  "Button1",  "载入存档", 648, 456, 113, 41,  FontKind::Window, 2,     true,  false},
-    {ControlId::Button2,  ControlKind::Button,  "Button2",  "修改",     504, 448, 97,  49,  FontKind::Window, 3,     true,  false},
-    {ControlId::ListBox3, ControlKind::ListBox, "ListBox3", "",         384, 16,  193, 401, FontKind::Song13, 4,     false, false},
+    {ControlId::ListBox1, ControlKind::ListBox,   "ListBox1", "",         64,  16,  313, 401, FontKind::Song13, 0,     false, false},
+    {ControlId::ListBox2, ControlKind::ListBox,   "ListBox2", "",         16,  16,  41,  401, FontKind::Window, 1,     false, false},
+    {ControlId::Button1,  ControlKind::Button,    "Button1",  "载入存档", 648, 456, 113, 41,  FontKind::Window, 2,     true,  false},
+    {ControlId::Button2,  ControlKind::Button,    "Button2",  "修改",     504, 448, 97,  49,  FontKind::Window, 3,     true,  false},
+    {ControlId::ListBox3, ControlKind::ListBox,   "ListBox3", "",         384, 16,  193, 401, FontKind::Song13, 4,     false, false},
     {ControlId::Edit1,    ControlKind::Field,     "Edit1",    "",         88,  424, 385, 21,  FontKind::Window, 5,     true,  false},
     {ControlId::Edit2,    ControlKind::Field,     "Edit2",    "",         88,  448, 385, 21,  FontKind::Window, 6,     true,  false},
     {ControlId::Edit3,    ControlKind::Field,     "Edit3",    "",         88,  472, 385, 21,  FontKind::Window, 7,     true,  false},
-    {ControlId::Label1,   ControlKind::Label,   "Label1",   "箱子号",   16,  424, 65,  25,  FontKind::Window, NoTab, true,  false},
-    {ControlId::Label2,   ControlKind::Label,   "Label2",   "物品",     16,  448, 65,  25,  FontKind::Window, NoTab, true,  false},
-    {ControlId::Label3,   ControlKind::Label,   "Label3",   "前缀",     16,  472, 65,  25,  FontKind::Window, NoTab, true,  false},
-    {ControlId::Button3,  ControlKind::Button,  "Button3",  "保存存档", 640, 344, 121, 57,  FontKind::Window, 8,     true,  false},
-    {ControlId::Label4,   ControlKind::Label,   "Label4",   "loading..",640, 256, 108, 24,  FontKind::Song24, NoTab, false, true},
+    {ControlId::Label1,   ControlKind::Label,     "Label1",   "箱子号",   16,  424, 65,  25,  FontKind::Window, NoTab, true,  false},
+    {ControlId::Label2,   ControlKind::Label,     "Label2",   "物品",     16,  448, 65,  25,  FontKind::Window, NoTab, true,  false},
+    {ControlId::Label3,   ControlKind::Label,     "Label3",   "前缀",     16,  472, 65,  25,  FontKind::Window, NoTab, true,  false},
+    {ControlId::Button3,  ControlKind::Button,    "Button3",  "保存存档", 640, 344, 121, 57,  FontKind::Window, 8,     true,  false},
+    {ControlId::Label4,   ControlKind::Label,     "Label4",   "loading..",640, 256, 108, 24,  FontKind::Song24, NoTab, false, true},
     // Finding, in the free space right of the modifier list.
-    {ControlId::Label5,   ControlKind::Label,   "Label5",   "查找",     592, 16,  65,  17,  FontKind::Window, NoTab, false, false},
+    {ControlId::Label5,   ControlKind::Label,     "Label5",   "查找",     592, 16,  65,  17,  FontKind::Window, NoTab, false, false},
     {ControlId::Edit4,    ControlKind::FindField, "Edit4",    "",         592, 36,  169, 21,  FontKind::Window, NoTab, false, false},
 }};
 // clang-format on
@@ -117,20 +118,19 @@ constexpr ControlId ControlOf(FieldId field) {
     return fields[static_cast<size_t>(field)];
 }
 
+// Each caption and the field it names.
+inline constexpr std::pair<ControlId, ControlId> CaptionedFields[] = {
+    {ControlId::Label1, ControlId::Edit1},
+    {ControlId::Label2, ControlId::Edit2},
+    {ControlId::Label3, ControlId::Edit3},
+    {ControlId::Label5, ControlId::Edit4},
+};
 // The field a caption names, if it names one.
 constexpr std::optional<ControlId> FieldCaptionedBy(ControlId label) {
-    switch (label) {
-    case ControlId::Label1:
-        return ControlId::Edit1;
-    case ControlId::Label2:
-        return ControlId::Edit2;
-    case ControlId::Label3:
-        return ControlId::Edit3;
-    case ControlId::Label5:
-        return ControlId::Edit4;
-    default:
-        return std::nullopt;
-    }
+    for (const auto& [caption, field] : CaptionedFields)
+        if (caption == label)
+            return field;
+    return std::nullopt;
 }
 
 // What a screen reader calls the window and each control: a field by its caption, a list by
@@ -147,10 +147,9 @@ constexpr const char* AccessibleName(ControlId control) {
     default:
         break;
     }
-    for (ControlId label :
-         {ControlId::Label1, ControlId::Label2, ControlId::Label3, ControlId::Label5})
-        if (FieldCaptionedBy(label) == control)
-            return Controls[static_cast<size_t>(label)].Caption;
+    for (const auto& [caption, field] : CaptionedFields)
+        if (field == control)
+            return Controls[static_cast<size_t>(caption)].Caption;
     return Controls[static_cast<size_t>(control)].Caption;
 }
 

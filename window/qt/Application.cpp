@@ -28,5 +28,8 @@ std::string ToUtf8(const QString& text) {
 Colour ColourOf(const QColor& colour) {
     return {colour.red(), colour.green(), colour.blue()};
 }
+QColor QColourOf(Colour colour) {
+    return QColor(colour.Red, colour.Green, colour.Blue);
+}
 
 } // namespace window::qt

@@ -20,5 +20,6 @@ QString FromAnsi(const std::string& text);
 QString FromUtf8(const std::string& text);
 std::string ToUtf8(const QString& text);
 Colour ColourOf(const QColor& colour);
+QColor QColourOf(Colour colour);
 
 } // namespace window::qt

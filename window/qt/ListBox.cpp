@@ -54,10 +54,8 @@ class TListBox::EntryModel : public QAbstractListModel {
                 return FromAnsi(*tip);
             if (role == Qt::ForegroundRole) {
                 const QPalette& palette = Box.palette();
-                const auto [red, green, blue] =
-                    MarkColourOn(ColourOf(palette.color(QPalette::Base)),
-                                 ColourOf(palette.color(QPalette::Text)));
-                return QColor(red, green, blue);
+                return QColourOf(MarkColourOn(ColourOf(palette.color(QPalette::Base)),
+                                              ColourOf(palette.color(QPalette::Text))));
             }
             QFont bold = Box.font();
             bold.setBold(true);

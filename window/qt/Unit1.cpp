@@ -166,11 +166,11 @@ void TForm1::ShowNoMatch(bool noMatch) {
     // A tint chosen against the field's own colours, light or dark, with its text kept.
     const QPalette& palette = box->palette();
     const QColor text = palette.color(QPalette::Text);
-    const auto [red, green, blue] = window::NoMatchColourFor(
-        window::qt::ColourOf(palette.color(QPalette::Base)), window::qt::ColourOf(text));
-    box->setStyleSheet(noMatch ? QString("QLineEdit { background: %1; color: %2; }")
-                                     .arg(QColor(red, green, blue).name(), text.name())
-                               : QString());
+    const QColor tint = window::qt::QColourOf(window::NoMatchColourFor(
+        window::qt::ColourOf(palette.color(QPalette::Base)), window::qt::ColourOf(text)));
+    box->setStyleSheet(
+        noMatch ? QString("QLineEdit { background: %1; color: %2; }").arg(tint.name(), text.name())
+                : QString());
     box->setToolTip(noMatch ? QString::fromUtf8(window::NoMatchTip) : QString());
 }
 

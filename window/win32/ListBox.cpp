@@ -46,17 +46,15 @@ TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height
     : Window(CreateWindowExW(
           WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
           WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
-              LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+              LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
           Scale(left), Scale(top), Scale(width), Scale(height), parent,
           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr)),
       NativeProc(nullptr) {
     SendMessageW(Window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
-    RECT client{};
-    GetClientRect(Window, &client);
-    column.cx = client.right;
     SendMessageW(Window, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    FitColumn();
     SystemColoursChanged();
     SetPropW(Window, ThisProperty, this);
     NativeProc = reinterpret_cast<WNDPROC>(
@@ -222,14 +220,13 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) {
 
 int TListBox::SelectedPosition() const {
     const_cast<TListBox*>(this)->SetCount();
-    const auto selected = static_cast<int>(
+    return static_cast<int>(
         SendMessageW(Window, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    return selected < 0 ? -1 : selected;
 }
 
 void TListBox::SelectPosition(int index) {
     SetCount();
-    Selecting = true;
+    const bool selecting = std::exchange(Selecting, true);
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED;
     SendMessageW(Window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), // every entry: none selected
@@ -241,7 +238,7 @@ void TListBox::SelectPosition(int index) {
                      reinterpret_cast<LPARAM>(&state));
         SendMessageW(Window, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
     }
-    Selecting = false;
+    Selecting = selecting;
 }
 
 void TListBox::SelectByUser(int index) {
@@ -291,7 +288,8 @@ void TListBox::SetEntryHeight(int pixels) {
 }
 
 void TListBox::Measure(MEASUREITEMSTRUCT& item) const {
-    item.itemHeight = static_cast<UINT>(EntryPixels);
+    if (EntryPixels > 0) // else the height the window gives a list before its own is set
+        item.itemHeight = static_cast<UINT>(EntryPixels);
 }
 
 void TListBox::SystemColoursChanged() {
@@ -388,16 +386,16 @@ LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, 
         self->FitColumn();
         return result;
     }
-    default:
-        break;
-    }
-    if (message == WM_SHOWWINDOW) {
+    case WM_SHOWWINDOW:
         self->Visible = wParam != 0;
         self->SetCount();
-    }
-    if (message == WM_NCDESTROY) {
+        break;
+    case WM_NCDESTROY:
         RemovePropW(window, ThisProperty);
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->NativeProc));
+        break;
+    default:
+        break;
     }
     return CallWindowProcW(self->NativeProc, window, message, wParam, lParam);
 }

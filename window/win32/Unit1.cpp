@@ -359,10 +359,9 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_MEASUREITEM: { // the lists' entries
         auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        item.itemHeight = static_cast<UINT>(Scale(EntryHeight)); // the table's row, until fitted
         if (TListBox* list = ListOfId(static_cast<int>(item.CtlID)))
             list->Measure(item);
-        else // while the list is being made, before its height is set
-            item.itemHeight = static_cast<UINT>(Scale(EntryHeight));
         return TRUE;
     }
     case WM_DRAWITEM: {
