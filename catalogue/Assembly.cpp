@@ -143,8 +143,8 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& na
 // The working list holds each file's lines in turn, as the load shows them; the steps read the
 // same lines from the vector they were put from, rather than copying them back out of the list.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
-                            CatalogueLists lists, StoredCounts* stored) {
-    StoredCounts counts;
+                            CatalogueLists lists, StoredData* stored) {
+    StoredData built;
     const std::string moduleName = ModuleNameFromSavePath(savePath);
     platform::TStrings& working = lists.WorkingList;
 
@@ -154,7 +154,8 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
         working.Assign(itemLines);
         auto entries = SelectIdentifierEntries(itemLines, true);
         StoreEntriesByPosition(lists.ItemCatalogue, entries);
-        counts.Items = static_cast<int>(entries.size());
+        built.Items = static_cast<int>(entries.size());
+        built.ItemKinds = SelectItemKinds(itemLines);
         working.Clear();
         platform::ReleaseInSlices(entries);
         platform::ReleaseInSlices(itemLines);
@@ -175,7 +176,10 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
         working.Assign(modifierLines);
         const auto entries = SelectIdentifierEntries(modifierLines, false);
         StoreEntriesByPosition(lists.ModifierCatalogue, entries);
-        counts.Modifiers = static_cast<int>(entries.size());
+        built.Modifiers = static_cast<int>(entries.size());
+        built.ModifierEffects.reserve(entries.size());
+        for (const std::string& entry : entries) // each entry is its identifier and a space
+            built.ModifierEffects.push_back(ModifierEffectOf(platform::TrimAnsi(entry)));
         working.Clear();
     }
 
@@ -185,7 +189,7 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
         JoinNames(lists.ModifierCatalogue, modifierNames);
     }
     if (stored != nullptr)
-        *stored = counts;
+        *stored = std::move(built);
     return BuildResult::Completed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ItemKinds.h"
 #include "platform/Strings.h"
 
 #include <string>
@@ -19,18 +20,20 @@ struct CatalogueLists {
     platform::TStrings& WorkingList;
 };
 
-// How many identifiers the build wrote into each catalogue: entries past them are an earlier
-// build's.
-struct StoredCounts {
+// What the build wrote: how many identifiers each catalogue got (entries past them are an earlier
+// build's), and what the data says of each of them.
+struct StoredData {
     int Items = 0;
     int Modifiers = 0;
+    std::vector<ItemKind> ItemKinds;             // one an item entry
+    std::vector<ModifierEffect> ModifierEffects; // one a modifier entry
 };
 
 // Builds both catalogues for the module the save belongs to, from the data files below the game
 // folder (ending in a separator). Abandoned when the module has no item name table; file errors
 // pass through, keeping what earlier steps stored.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
-                            CatalogueLists lists, StoredCounts* stored = nullptr);
+                            CatalogueLists lists, StoredData* stored = nullptr);
 
 // Writes entry k at position k, appending past the end; entries beyond the new ones stay.
 void StoreEntriesByPosition(platform::TStrings& catalogue, const std::vector<std::string>& entries);

@@ -17,6 +17,8 @@ std::vector<std::string> ReadTextLines(const std::string& path);
 // with the prefix required so is every line not starting with "itm". Yields after every line.
 std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>& lines,
                                                  bool itemPrefixRequired);
+// Whether a line, left-trimmed, is one that gives an identifier entry.
+bool IsIdentifierLine(std::string_view trimmedLine, bool itemPrefixRequired);
 
 struct NameTableText {
     std::string Text;  // ANSI, without a leading "?"

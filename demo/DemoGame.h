@@ -12,6 +12,8 @@ namespace demo {
 struct DemoItem {
     const char* Id;
     const char* Name; // UTF-8
+    // For an item, the numbers of its line: type, hit points, the size of its stack.
+    int Type = 0, HitPoints = 0, MaxAmmo = 0;
 };
 const std::vector<DemoItem>& DemoItems();
 const std::vector<DemoItem>& DemoModifiers();
@@ -19,7 +21,10 @@ const std::vector<DemoItem>& DemoModifiers();
 inline constexpr size_t DemoSaveSize = 65536;
 inline constexpr size_t DemoAnchorOffset = 40000;
 
-// The save's bytes: item and modifier per slot (item 0 = empty), the block at anchor - 856.
+// The save's bytes: item and modifier per slot (item 0 = empty), the block at anchor - 856, each
+// slot full as the game makes it (a shield or horse with its hit points, a stack stored as 0);
+// before it a player record whose Inventory Management shows DemoCapacity slots.
+inline constexpr int DemoCapacity = 36;
 std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots);
 std::vector<std::pair<int, int>> DemoSlots();
 

@@ -2,10 +2,12 @@
 
 #include "catalogue/Assembly.h"
 #include "editor/Messages.h"
+#include "editor/SlotAmounts.h"
 #include "platform/Ansi.h"
 #include "platform/Convert.h"
 #include "platform/Files.h"
 #include "platform/Yield.h"
+#include "savefile/PlayerRecord.h"
 
 #include <algorithm>
 #include <new>
@@ -111,11 +113,8 @@ void EditorActions::LoadFile(const std::string& fileName) {
         savefile::FindInventoryAnchor(State.SavePath, State.SaveImage, &State.LoadedFile);
     Window.SetLoadingLabelVisible(true);
     savefile::ReadInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
-    State.LoadedBlock = State.InventoryBlock;
-    savefile::DecodeInventoryBlock(State.InventoryBlock, State.SlotItemTexts,
-                                   State.SlotModifierTexts);
-    State.LoadedItemTexts = State.SlotItemTexts;
-    State.LoadedModifierTexts = State.SlotModifierTexts;
+    State.Slots.Load(State.InventoryBlock,
+                     savefile::BackpackCapacity(State.SaveImage, State.AnchorOffset));
     // The hidden slot list is the catalogue build's working list: it holds each data file's
     // lines in turn until the slot numbers replace them below.
     platform::TStrings& slots = Window.List(ListId::Slots);
@@ -131,7 +130,7 @@ void EditorActions::LoadFile(const std::string& fileName) {
     slots.Clear();
     for (int position = 0; position < savefile::SlotCount; ++position) {
         slots.Put(position, IntToStr(position + 1));
-        Window.DescribeSlot(position, EntriesOf(NumbersOf(position + 1)));
+        UpdateRow(position + 1);
     }
 
     Window.SetListVisible(ListId::Slots, true);
@@ -151,22 +150,31 @@ void EditorActions::LoadFile(const std::string& fileName) {
 void EditorActions::SelectSlot() {
     const int position = Window.SelectedPosition(ListId::Slots);
     Window.SetFieldText(FieldId::Slot, Window.List(ListId::Slots).Get(position));
-    const SlotNumbers numbers = NumbersOf(position + 1);
-    // Before the fields, which fail for a number beyond its list.
-    FollowSlot(numbers);
-    Window.SetFieldText(FieldId::Item, Window.List(ListId::Items).Get(StrToInt(numbers.Item)));
-    Window.SetFieldText(FieldId::Modifier,
-                        Window.List(ListId::Modifiers).Get(StrToInt(numbers.Modifier)));
+    const SlotValue value = State.Slots.Now(position + 1);
+    FollowSlot(value);
+    // The slot's own numbers stand in the fields before an error for one beyond its list, so that
+    // no other slot's names are left there.
+    ShowFields(position, value);
+    Window.List(ListId::Items).Get(value.Item);
+    Window.List(ListId::Modifiers).Get(value.Modifier);
 }
 
-void EditorActions::FollowSlot(const SlotNumbers& numbers) {
+void EditorActions::FollowSlot(const SlotValue& value) {
     // A number this load's catalogue has no entry for selects nothing, so that Modify keeps it.
-    const auto follow = [this](ListId list, const std::string& number, int stored) {
-        const int position = StrToInt(number);
+    const auto follow = [this](ListId list, int position, int stored) {
         Window.SelectPosition(list, position < stored ? position : -1);
     };
-    follow(ListId::Items, numbers.Item, Stored.Items);
-    follow(ListId::Modifiers, numbers.Modifier, Stored.Modifiers);
+    follow(ListId::Items, value.Item, Stored.Items);
+    follow(ListId::Modifiers, value.Modifier, Stored.Modifiers);
+}
+
+void EditorActions::ShowPicked() {
+    if (!Editable)
+        return;
+    const int position = Window.SelectedPosition(ListId::Slots);
+    const SlotValue current = position >= 0 ? State.Slots.Now(position + 1) : SlotValue{};
+    ShowAmount(ProposedValue(Stored, current, Window.SelectedPosition(ListId::Items),
+                             Window.SelectedPosition(ListId::Modifiers)));
 }
 
 void EditorActions::Modify() {
@@ -191,16 +199,18 @@ void EditorActions::Modify() {
             throw EEditorError(StaleEntryMessage("物品", itemPosition, Stored.Items));
         if (modifierPosition >= Stored.Modifiers)
             throw EEditorError(StaleEntryMessage("前缀", modifierPosition, Stored.Modifiers));
-        SlotNumbers after = NumbersOf(slotNumber);
-        if (itemPosition >= 0) {
+        SlotValue after =
+            ProposedValue(Stored, State.Slots.Now(slotNumber), itemPosition, modifierPosition);
+        // The field shows what the pick gives; a number the player typed there replaces it.
+        const std::string typed = Window.AmountFieldText();
+        if (MeasureOf(Stored, after.Item) != catalogue::Measure::None && typed != AmountShown)
+            after = WithAmount(Stored, after, TypedAmount(Stored, after, typed));
+        if (itemPosition >= 0)
             itemText = Window.List(ListId::Items).Get(itemPosition);
-            after.Item = IntToStr(itemPosition);
-        }
-        if (modifierPosition >= 0) {
-            after.Modifier = IntToStr(modifierPosition);
+        if (modifierPosition >= 0)
             modifierText = Window.List(ListId::Modifiers).Get(modifierPosition);
-        }
         Change(slotNumber, after);
+        ShowAmount(after);
     }
     Window.SetFieldText(FieldId::Slot, slotText);
     Window.SetFieldText(FieldId::Item, itemText);
@@ -219,7 +229,7 @@ void EditorActions::Save() {
     const platform::FileIdentity now = platform::IdentityOfFile(State.SavePath);
     const bool sameBytes =
         savefile::IsImageAsLoaded(platform::ReadWholeFile(State.SavePath), State.SaveImage,
-                                  State.AnchorOffset, State.LoadedBlock);
+                                  State.AnchorOffset, State.Slots.FileBytes());
     const std::string link =
         State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
     if (!sameBytes || !link.empty()) {
@@ -236,10 +246,7 @@ void EditorActions::Save() {
     std::string backupElsewhere;
     try {
         // From the bytes as loaded each time, so that a second try writes the same.
-        State.InventoryBlock = State.LoadedBlock;
-        savefile::EncodeChangedSlots(State.LoadedItemTexts, State.LoadedModifierTexts,
-                                     State.SlotItemTexts, State.SlotModifierTexts,
-                                     State.InventoryBlock);
+        State.InventoryBlock = State.Slots.Encoded();
         savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
         // The file as decided on above: one that changes during the write is left as it is.
         backupElsewhere = savefile::SaveImageToFile(State.SaveImage, *session, &now);
@@ -266,20 +273,20 @@ void EditorActions::Redo() {
 }
 
 void EditorActions::Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to,
-                         SlotNumbers SlotEdit::*numbers) {
+                         SlotValue SlotEdit::*value) {
     if (from.empty())
         return;
     const SlotEdit edit = from.back();
     from.pop_back();
     to.push_back(edit);
-    Restore(edit.Slot, edit.*numbers);
+    Restore(edit.Slot, edit.*value);
 }
 
 void EditorActions::CopySlot() {
     const int position = Window.SelectedPosition(ListId::Slots);
     if (position < 0)
         return;
-    Copied = NumbersOf(position + 1);
+    Copied = State.Slots.Now(position + 1);
     Window.SetClipboardText(platform::AnsiToUtf8(EntriesOf(*Copied)));
 }
 
@@ -288,62 +295,72 @@ void EditorActions::PasteSlot() {
 }
 
 void EditorActions::EmptySlot() {
-    EditSelected(SlotNumbers{"0", "0"});
+    EditSelected(SlotValue{});
 }
 
-void EditorActions::EditSelected(const std::optional<SlotNumbers>& numbers) {
+void EditorActions::EditSelected(const std::optional<SlotValue>& value) {
     const int position = Window.SelectedPosition(ListId::Slots);
-    if (!numbers || position < 0 || !Editable)
+    if (!value || position < 0 || !Editable)
         return;
-    Change(position + 1, *numbers);
-    FollowSlot(*numbers);
+    Change(position + 1, *value);
+    FollowSlot(*value);
+    ShowFields(position, *value);
+}
+
+void EditorActions::ShowFields(int position, const SlotValue& value) {
     Window.SetFieldText(FieldId::Slot, Window.List(ListId::Slots).Get(position));
-    Window.SetFieldText(FieldId::Item, EntryOrNumber(ListId::Items, numbers->Item));
-    Window.SetFieldText(FieldId::Modifier, EntryOrNumber(ListId::Modifiers, numbers->Modifier));
+    Window.SetFieldText(FieldId::Item, EntryOrNumber(ListId::Items, value.Item));
+    Window.SetFieldText(FieldId::Modifier, EntryOrNumber(ListId::Modifiers, value.Modifier));
+    ShowAmount(value);
 }
 
-EditorActions::SlotNumbers EditorActions::NumbersOf(int slot) const {
-    return {State.SlotItemTexts[slot], State.SlotModifierTexts[slot]};
+void EditorActions::ShowAmount(const SlotValue& value) {
+    const catalogue::Measure measure = MeasureOf(Stored, value.Item);
+    AmountShown = AmountText(Stored, value);
+    Window.SetAmountField(AmountCaption(measure), AmountShown, measure != catalogue::Measure::None);
 }
 
-void EditorActions::Change(int slot, const SlotNumbers& after) {
-    const SlotNumbers before = NumbersOf(slot);
-    State.SlotItemTexts[slot] = after.Item;
-    State.SlotModifierTexts[slot] = after.Modifier;
+void EditorActions::Change(int slot, const SlotValue& after) {
+    const SlotValue before = State.Slots.Now(slot);
+    State.Slots.Set(slot, after);
     if (after == before) // a change that changes nothing leaves the history as it is
         return;
     Done.push_back({slot, before, after});
     Undone.clear();
-    UpdateMark(slot);
+    UpdateRow(slot);
 }
 
-std::string EditorActions::EntriesOf(const SlotNumbers& numbers) const {
-    return EntryOrNumber(ListId::Items, numbers.Item) + " / " +
-           EntryOrNumber(ListId::Modifiers, numbers.Modifier);
+std::string EditorActions::EntriesOf(const SlotValue& value) const {
+    std::string entries = EntryOrNumber(ListId::Items, value.Item) + " / " +
+                          EntryOrNumber(ListId::Modifiers, value.Modifier);
+    const std::string amount = AmountText(Stored, value);
+    if (!amount.empty())
+        entries += platform::Utf8ToAnsi(std::string("，") +
+                                        AmountCaption(MeasureOf(Stored, value.Item)) + " ") +
+                   amount;
+    return entries;
 }
 
-std::string EditorActions::EntryOrNumber(ListId list, const std::string& number) const {
+std::string EditorActions::EntryOrNumber(ListId list, int number) const {
     const platform::TStrings& entries = Window.List(list);
-    const int position = StrToInt(number);
-    return position < entries.Count() ? entries.Get(position) : number;
+    return number < entries.Count() ? entries.Get(number) : IntToStr(number);
 }
 
-void EditorActions::Restore(int slot, const SlotNumbers& numbers) {
-    State.SlotItemTexts[slot] = numbers.Item;
-    State.SlotModifierTexts[slot] = numbers.Modifier;
-    UpdateMark(slot);
+void EditorActions::Restore(int slot, const SlotValue& value) {
+    State.Slots.Set(slot, value);
+    UpdateRow(slot);
     Window.SelectPosition(ListId::Slots, slot - 1);
     SelectSlot(); // fails as selecting does for a number beyond its list, after the restore
 }
 
-void EditorActions::UpdateMark(int slot) {
-    Window.DescribeSlot(slot - 1, EntriesOf(NumbersOf(slot)));
-    const SlotNumbers loaded{State.LoadedItemTexts[slot], State.LoadedModifierTexts[slot]};
-    if (NumbersOf(slot) == loaded) {
-        Window.UnmarkSlot(slot - 1);
-        return;
-    }
-    Window.MarkSlot(slot - 1, platform::Utf8ToAnsi(LoadedTipPrefix) + EntriesOf(loaded));
+void EditorActions::UpdateRow(int slot) {
+    SlotRow row;
+    row.Contents = EntriesOf(State.Slots.Now(slot));
+    if (State.Slots.Changed(slot))
+        row.LoadedTip = platform::Utf8ToAnsi(LoadedTipPrefix) + EntriesOf(State.Slots.Loaded(slot));
+    if (!State.Slots.ShownByGame(slot))
+        row.HiddenNote = platform::Utf8ToAnsi(HiddenSlotNote(*State.Slots.Capacity()));
+    Window.ShowSlotRow(slot - 1, row);
 }
 
 } // namespace editor

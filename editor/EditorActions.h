@@ -2,6 +2,7 @@
 
 #include "catalogue/Assembly.h"
 #include "editor/CommandKeys.h"
+#include "editor/EditorError.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
 #include "platform/Errors.h"
@@ -16,11 +17,6 @@ namespace editor {
 
 inline constexpr int MaxStorableItem = 0xFEFF;   // the highest item a slot reads back as itself
 inline constexpr int MaxStorableModifier = 0xFF; // one byte
-
-// The program's own refusals, shown by the same error display as the platform's.
-class EEditorError : public platform::Exception {
-    using Exception::Exception;
-};
 
 // The four user actions, and undo and redo of Modify, over the shared state and an abstract window.
 // Only one action runs at a time: input that would start another while one yields is ignored, and a
@@ -59,46 +55,48 @@ class EditorActions {
     void Modify();
     void Save();
     // The last Modify still in force, or the last one undone, for the slot it changed: the slot
-    // gets its numbers from before or after it, is selected, and shows in the fields as when
+    // gets its value from before or after it, is selected, and shows in the fields as when
     // selected. Nothing happens when there is nothing to undo or redo.
     void Undo();
     void Redo();
-    // The selected slot's item and modifier are kept to paste, and put on the clipboard as their
-    // entries; nothing happens with no slot selected.
+    // The selected slot's item, modifier and amount are kept to paste, and put on the clipboard
+    // as their entries; nothing happens with no slot selected.
     void CopySlot();
-    // The selected slot gets the kept item and modifier, as a Modify with them selected would
-    // give it; nothing happens with nothing kept or no slot selected, or where Modify is off.
+    // The selected slot gets the kept item, modifier and amount; nothing happens with nothing kept
+    // or no slot selected, or where Modify is off.
     void PasteSlot();
     // The selected slot gets item 0 and modifier 0, which Save writes as an empty slot.
     void EmptySlot();
+    // An item or modifier picked in its list: the amount field shows what Modify would give the
+    // selected slot.
+    void ShowPicked();
 
   private:
-    struct SlotNumbers {
-        std::string Item, Modifier; // the slot's texts, exactly as held
-        bool operator==(const SlotNumbers&) const = default;
-    };
+    using SlotValue = savefile::SlotValue;
     struct SlotEdit {
         int Slot;
-        SlotNumbers Before, After;
+        SlotValue Before, After;
     };
 
-    // Moves the last edit of `from` to `to` and gives its slot the edit's `numbers`.
-    void Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to,
-              SlotNumbers SlotEdit::*numbers);
-    SlotNumbers NumbersOf(int slot) const;
-    // Selects the numbers' entries in the item and modifier lists, scrolled into view.
-    void FollowSlot(const SlotNumbers& numbers);
-    // Gives the slot these numbers; a change is one step of the history and marks the slot.
-    void Change(int slot, const SlotNumbers& after);
-    // The slot, by an edit of a key: gets the numbers and shows them in the three fields.
-    void EditSelected(const std::optional<SlotNumbers>& numbers);
+    // Moves the last edit of `from` to `to` and gives its slot the edit's `value`.
+    void Step(std::vector<SlotEdit>& from, std::vector<SlotEdit>& to, SlotValue SlotEdit::*value);
+    // Selects the value's entries in the item and modifier lists, scrolled into view.
+    void FollowSlot(const SlotValue& value);
+    // Gives the slot this value; a change is one step of the history and marks the slot.
+    void Change(int slot, const SlotValue& after);
+    // The slot, by an edit of a key: gets the value and shows it in the fields.
+    void EditSelected(const std::optional<SlotValue>& value);
+    // Shows the slot's number and the value's entries (its numbers where they lie beyond their
+    // lists) and amount in the fields.
+    void ShowFields(int position, const SlotValue& value);
+    void ShowAmount(const SlotValue& value);
     // The entry a slot's number stands for; the number itself when it lies beyond the list.
-    std::string EntryOrNumber(ListId list, const std::string& number) const;
-    // A slot's item and modifier as the fields show them: "itm_x 名字 / imod_y 名字 %s".
-    std::string EntriesOf(const SlotNumbers& numbers) const;
-    // Gives the slot its numbers, marks it as changed or not, selects it and shows it.
-    void Restore(int slot, const SlotNumbers& numbers);
-    void UpdateMark(int slot);
+    std::string EntryOrNumber(ListId list, int number) const;
+    // A slot's value as the fields show it: "itm_x 名字 / imod_y 名字 %s", and its amount.
+    std::string EntriesOf(const SlotValue& value) const;
+    // Gives the slot its value, marks it as changed or not, selects it and shows it.
+    void Restore(int slot, const SlotValue& value);
+    void UpdateRow(int slot);
 
     EditorState& State;
     EditorWindow& Window;
@@ -110,8 +108,9 @@ class EditorActions {
     bool Loading = false;  // a close ends it at its next yield; a save's close waits
     bool Editable = false; // Modify is on: between a completed load and Save
     // What this load wrote into the catalogues; the entries after them are an abandoned load's.
-    catalogue::StoredCounts Stored;
-    std::optional<SlotNumbers> Copied;
+    catalogue::StoredData Stored;
+    std::optional<SlotValue> Copied;
+    std::string AmountShown; // what the amount field was given: anything else the player typed
     std::vector<SlotEdit> Done, Undone; // the last is the next to undo, to redo
 };
 

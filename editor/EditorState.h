@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editor/Inventory.h"
 #include "platform/MemoryStream.h"
 #include "savefile/SaveImage.h"
-#include "savefile/SlotCodec.h"
 
 #include <string>
 
@@ -15,14 +15,9 @@ struct EditorState {
     int32_t AnchorOffset = 0;
     platform::FileIdentity LoadedFile;         // the file the image was read from, as it was then
     savefile::InventoryBlock InventoryBlock{}; // the working copy
-    // The block as the file held it, before the decode normalised it: Save writes back what the
-    // player did not change (amounts, hit points) from here.
-    savefile::InventoryBlock LoadedBlock{};
-    savefile::SlotTexts SlotItemTexts;
-    savefile::SlotTexts SlotModifierTexts;
-    // As the load read them: a slot whose texts differ from these is changed.
-    savefile::SlotTexts LoadedItemTexts;
-    savefile::SlotTexts LoadedModifierTexts;
+    // Each slot as loaded and as it stands, and the block as the file held it: Save writes back
+    // what the player did not change from there.
+    Inventory Slots;
 };
 
 } // namespace editor

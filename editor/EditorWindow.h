@@ -2,6 +2,7 @@
 
 #include "platform/Strings.h"
 
+#include <optional>
 #include <string>
 
 namespace editor {
@@ -9,6 +10,15 @@ namespace editor {
 enum class ListId { Items, Slots, Modifiers };
 enum class ButtonId { Load, Modify, Save };
 enum class FieldId { Slot, Item, Modifier };
+
+// A slot as the slot list shows it, in catalogue text: what it holds (the entries and the amount,
+// as the fields show them) for a screen reader; what it held at the load, where Save will change
+// it; and the note that the game does not show it, where it lies beyond the backpack's capacity.
+struct SlotRow {
+    std::string Contents;
+    std::optional<std::string> LoadedTip;
+    std::optional<std::string> HiddenNote;
+};
 
 // What the actions need of the window. Each toolkit's form implements it (through the window
 // layer's EditorForm); tests use a recording fake.
@@ -30,14 +40,15 @@ class EditorWindow {
     virtual void SelectPosition(ListId list, int position) = 0;
     // Puts the keyboard focus in the list; its selection stays as it is.
     virtual void FocusList(ListId list) = 0;
-    // A slot that Save will change is drawn apart in the slot list, with a tip (catalogue text)
-    // of what it held at the load.
-    virtual void MarkSlot(int position, const std::string& tip) = 0;
-    virtual void UnmarkSlot(int position) = 0;
-    // What a slot holds, as the fields show it (catalogue text), for a screen reader to tell.
-    virtual void DescribeSlot(int position, const std::string& contents) = 0;
+    // The slot list's entry: a slot that Save will change is drawn apart with its tip, one the
+    // game does not show is dimmed with its note, and a screen reader hears what it holds.
+    virtual void ShowSlotRow(int position, const SlotRow& row) = 0;
 
     virtual void SetFieldText(FieldId field, const std::string& text) = 0;
+    // The amount field, its caption (UTF-8) and its text; off where the slot has no amount.
+    virtual void SetAmountField(const std::string& caption, const std::string& text,
+                                bool enabled) = 0;
+    virtual std::string AmountFieldText() const = 0; // as the player left it
 
     // Modal; fileName holds the last confirmed name and receives the new one when confirmed.
     virtual bool AskForFile(std::string& fileName) = 0;

@@ -28,6 +28,16 @@ inline std::string StaleEntryMessage(const char* kind, int position, int stored)
            kind + "列表共 " + std::to_string(stored) + " 项)";
 }
 
+// An amount the field does not take; ends where the error display adds no full stop.
+inline std::string AmountRangeMessage(const char* caption, int most, const std::string& typed) {
+    return std::string(caption) + "应为 1 到 " + std::to_string(most) + " 之间的整数 (输入的是 \"" +
+           typed + "\")";
+}
+// Said of a slot beyond the backpack's capacity, in its tip and to a screen reader.
+inline std::string HiddenSlotNote(int capacity) {
+    return "游戏中不显示此格 (背包容量 " + std::to_string(capacity) + " 格)";
+}
+
 // A drop onto the window of anything but one save; each ends where the error display adds no
 // full stop.
 inline std::string DropOneSaveMessage(size_t dropped) {

@@ -25,12 +25,12 @@ void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts
 
 namespace {
 
-void EncodeModifier(const std::string& text, uint8_t* bytes) {
-    bytes[7] = static_cast<uint8_t>(static_cast<uint32_t>(platform::StrToInt(text)) & 0xFF);
+void EncodeModifier(int modifier, uint8_t* bytes) {
+    bytes[7] = static_cast<uint8_t>(static_cast<uint32_t>(modifier) & 0xFF);
 }
 
-void EncodeItem(const std::string& text, uint8_t* bytes) {
-    const auto item = static_cast<uint32_t>(platform::StrToInt(text));
+void EncodeItem(int number, uint8_t* bytes) {
+    const auto item = static_cast<uint32_t>(number);
     bytes[1] = static_cast<uint8_t>((item / 256) & 0xFF);
     bytes[0] = static_cast<uint8_t>(item % 256);
     std::memset(bytes + 2, 0, 5);
@@ -44,21 +44,38 @@ void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierT
                           InventoryBlock& block) {
     for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
         uint8_t* bytes = SlotAt(block, slotNumber).Bytes;
-        EncodeModifier(modifierTexts[slotNumber], bytes);
-        EncodeItem(itemTexts[slotNumber], bytes);
+        EncodeModifier(platform::StrToInt(modifierTexts[slotNumber]), bytes);
+        EncodeItem(platform::StrToInt(itemTexts[slotNumber]), bytes);
     }
 }
 
-void EncodeChangedSlots(const SlotTexts& loadedItemTexts, const SlotTexts& loadedModifierTexts,
-                        const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
-                        InventoryBlock& block) {
+SlotValues DecodeSlotValues(const InventoryBlock& block) {
+    SlotValues values;
+    for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
+        const uint8_t* bytes = block.data() + (slotNumber - 1) * SlotSize;
+        SlotValue& value = values[static_cast<size_t>(slotNumber - 1)];
+        const int low = bytes[0], high = bytes[1];
+        value.Item = high == 0xFF ? (low == 0xFF ? 0 : low) : high * 256 + low;
+        value.Modifier = bytes[7];
+        value.Amount = value.Item == 0 ? 0 : bytes[4] | bytes[5] << 8;
+        platform::YieldToMessageLoop();
+    }
+    return values;
+}
+
+void EncodeChangedSlots(const SlotValues& loaded, const SlotValues& now, InventoryBlock& block) {
     for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
         uint8_t* bytes = SlotAt(block, slotNumber).Bytes;
-        // The texts are plain decimals, so equal texts are equal numbers.
-        if (modifierTexts[slotNumber] != loadedModifierTexts[slotNumber])
-            EncodeModifier(modifierTexts[slotNumber], bytes);
-        if (itemTexts[slotNumber] != loadedItemTexts[slotNumber])
-            EncodeItem(itemTexts[slotNumber], bytes);
+        const SlotValue& before = loaded[static_cast<size_t>(slotNumber - 1)];
+        const SlotValue& after = now[static_cast<size_t>(slotNumber - 1)];
+        if (after.Modifier != before.Modifier)
+            EncodeModifier(after.Modifier, bytes);
+        if (after.Item != before.Item)
+            EncodeItem(after.Item, bytes);
+        if (after.Item != 0 && (after.Item != before.Item || after.Amount != before.Amount)) {
+            bytes[4] = static_cast<uint8_t>(after.Amount & 0xFF);
+            bytes[5] = static_cast<uint8_t>(after.Amount >> 8 & 0xFF);
+        }
     }
 }
 

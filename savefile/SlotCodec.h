@@ -44,12 +44,24 @@ void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts
 void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
                           InventoryBlock& block);
 
-// Writes into `block`, which holds the slots as the file held them, only the numbers that differ
-// from those the load read: another item as EncodeInventoryBlock writes it, bytes 0 to 6 (the old
-// item's amount or hit points do not belong to the new one), another modifier into byte 7. What
-// the player did not change keeps the game's own bytes.
-void EncodeChangedSlots(const SlotTexts& loadedItemTexts, const SlotTexts& loadedModifierTexts,
-                        const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
-                        InventoryBlock& block);
+// What a slot holds, as numbers: its item and modifier as the decode reads them, and bytes 4 and
+// 5 (an amount in byte 4, or hit points in both), which mean nothing in an empty slot.
+struct SlotValue {
+    int Item = 0;
+    int Modifier = 0;
+    int Amount = 0;
+    bool operator==(const SlotValue&) const = default;
+};
+using SlotValues = std::array<SlotValue, SlotCount>; // slot 1 first
+
+// The slots of a block as the file holds it, read as the decode reads them, without changing the
+// block; yields after each slot. An empty slot's leftover bytes 4 and 5 read as no amount.
+SlotValues DecodeSlotValues(const InventoryBlock& block);
+
+// Writes into `block`, which holds the slots as the file held them, only what differs from what
+// the load read: another item into bytes 0 to 3 as EncodeInventoryBlock writes it, with its
+// amount in bytes 4 and 5 and 0 in byte 6; another amount alone into bytes 4 and 5; another
+// modifier into byte 7. What the player did not change keeps the game's own bytes.
+void EncodeChangedSlots(const SlotValues& loaded, const SlotValues& now, InventoryBlock& block);
 
 } // namespace savefile

@@ -36,6 +36,11 @@ class FakeWindow : public editor::EditorWindow {
     std::deque<bool> QuestionAnswers;        // No once they run out
     std::map<int, std::string> Marks;        // slot list position: tip
     std::map<int, std::string> Descriptions; // slot list position: what it holds
+    std::map<int, std::string> Hidden;       // slot list position: the note of a dimmed slot
+    struct AmountField {
+        std::string Caption, Text;
+        bool Enabled = false;
+    } Amount;
     std::optional<editor::ListId> Focused;
     int Yields = 0;
     int Closes = 0;
@@ -60,11 +65,23 @@ class FakeWindow : public editor::EditorWindow {
         entries.Selected = position >= 0 && position < entries.Count() ? position : -1;
     }
     void FocusList(editor::ListId list) override { Focused = list; }
-    void MarkSlot(int position, const std::string& tip) override { Marks[position] = tip; }
-    void UnmarkSlot(int position) override { Marks.erase(position); }
-    void DescribeSlot(int position, const std::string& contents) override {
-        Descriptions[position] = contents;
+    void ShowSlotRow(int position, const editor::SlotRow& row) override {
+        Descriptions[position] = row.Contents;
+        const auto put = [position](std::map<int, std::string>& texts,
+                                    const std::optional<std::string>& text) {
+            if (text)
+                texts[position] = *text;
+            else
+                texts.erase(position);
+        };
+        put(Marks, row.LoadedTip);
+        put(Hidden, row.HiddenNote);
     }
+    void SetAmountField(const std::string& caption, const std::string& text,
+                        bool enabled) override {
+        Amount = {caption, text, enabled};
+    }
+    std::string AmountFieldText() const override { return Amount.Text; }
     void SetFieldText(editor::FieldId field, const std::string& text) override {
         Fields[field] = text;
     }

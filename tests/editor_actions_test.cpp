@@ -75,6 +75,12 @@ class editor_actions : public ::testing::Test {
         return {Window.Fields[FieldId::Slot], Window.Fields[FieldId::Item],
                 Window.Fields[FieldId::Modifier]};
     }
+    std::string ItemText(int slot) const { return std::to_string(State.Slots.Now(slot).Item); }
+    std::string ModifierText(int slot) const {
+        return std::to_string(State.Slots.Now(slot).Modifier);
+    }
+    // As a save from another module might hold it.
+    void PutSlot(int slot, int item, int modifier) { State.Slots.Set(slot, {item, modifier, 0}); }
 };
 
 } // namespace
@@ -115,8 +121,8 @@ TEST_F(editor_actions, load_select_modify_save) {
     Window.ListOf(ListId::Items).Selected = 12;
     Window.ListOf(ListId::Modifiers).Selected = 4;
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("12", State.SlotItemTexts[7]);
-    EXPECT_EQ("4", State.SlotModifierTexts[7]);
+    EXPECT_EQ("12", ItemText(7));
+    EXPECT_EQ("4", ModifierText(7));
     const Lines expected{"7", Window.ListOf(ListId::Items).Get(12),
                          Window.ListOf(ListId::Modifiers).Get(4)};
     EXPECT_EQ(expected, Fields());
@@ -168,7 +174,7 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
     ExpectState(false, true, false, true, true);
     EXPECT_EQ(second, State.SavePath);
     EXPECT_EQ(int32_t(demo::DemoAnchorOffset), State.AnchorOffset);
-    EXPECT_EQ("2", State.SlotItemTexts[2]);
+    EXPECT_EQ("2", ItemText(2));
     auto& items = Window.ListOf(ListId::Items);
     ASSERT_EQ(demoItems, items.Count());
     EXPECT_EQ((Lines{"itm_a ", "itm_b B", "itm_round_shield "}),
@@ -193,14 +199,14 @@ TEST_F(editor_actions, abandoned_load_then_a_second_module) {
         modifiers.Selected = c.modifier;
         Actions.Run(&EditorActions::Modify);
         EXPECT_EQ(Lines{c.error}, Window.Errors);
-        EXPECT_EQ("1", State.SlotItemTexts[1]);
-        EXPECT_EQ("2", State.SlotModifierTexts[1]);
+        EXPECT_EQ("1", ItemText(1));
+        EXPECT_EQ("2", ModifierText(1));
     }
     EXPECT_EQ("物品位置 2 不属于本次载入的模组 (它的物品列表共 2 项)", refused[0].error);
     items.Selected = 1;
     modifiers.Selected = modifierCount - 1;
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ(std::to_string(modifierCount - 1), State.SlotModifierTexts[1])
+    EXPECT_EQ(std::to_string(modifierCount - 1), ModifierText(1))
         << "the module's own last entries are taken";
 
     Actions.Run(&EditorActions::Save);
@@ -244,23 +250,23 @@ TEST_F(editor_actions, load_failures) {
 TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     LoadFile(Save);
     Window.Fields = {{FieldId::Slot, "s"}, {FieldId::Item, "i"}, {FieldId::Modifier, "m"}};
-    State.SlotItemTexts[3] = "500";
+    PutSlot(3, 500, 8);
     SelectSlot(3);
     EXPECT_EQ(Lines{"List index out of bounds (500)"}, Window.Errors);
-    EXPECT_EQ((Lines{"3", "i", "m"}), Fields());
+    // The slot's own numbers, never what the fields held before.
+    EXPECT_EQ((Lines{"3", "500", Window.ListOf(ListId::Modifiers).Get(8)}), Fields());
     EXPECT_EQ(-1, Window.ListOf(ListId::Items).Selected) << "no entry for it: nothing selected";
     EXPECT_EQ(8, Window.ListOf(ListId::Modifiers).Selected);
     Window.ListOf(ListId::Modifiers).Selected = 2;
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("500", State.SlotItemTexts[3]) << "Modify keeps a number it has no entry for";
-    EXPECT_EQ("2", State.SlotModifierTexts[3]);
+    EXPECT_EQ("500", ItemText(3)) << "Modify keeps a number it has no entry for";
+    EXPECT_EQ("2", ModifierText(3));
     Window.Fields = {{FieldId::Slot, "s"}, {FieldId::Item, "i"}, {FieldId::Modifier, "m"}};
 
-    State.SlotItemTexts[3] = "1";
-    State.SlotModifierTexts[3] = "77";
+    PutSlot(3, 1, 77);
     SelectSlot(3);
     EXPECT_EQ("List index out of bounds (77)", Window.Errors.back());
-    EXPECT_EQ((Lines{"3", Window.ListOf(ListId::Items).Get(1), "m"}), Fields());
+    EXPECT_EQ((Lines{"3", Window.ListOf(ListId::Items).Get(1), "77"}), Fields());
 }
 
 TEST_F(editor_actions, the_lists_follow_the_slot_so_modify_keeps_what_was_not_picked) {
@@ -275,14 +281,14 @@ TEST_F(editor_actions, the_lists_follow_the_slot_so_modify_keeps_what_was_not_pi
     EXPECT_EQ(8, modifiers.Selected);
     Actions.Run(KeyCommand::Modify); // Enter, nothing new picked
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("3", State.SlotItemTexts[3]);
-    EXPECT_EQ("8", State.SlotModifierTexts[3]);
+    EXPECT_EQ("3", ItemText(3));
+    EXPECT_EQ("8", ModifierText(3));
     EXPECT_TRUE(Window.Marks.empty()) << "nothing changed";
 
     modifiers.Selected = 2; // only a modifier picked
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("3", State.SlotItemTexts[3]) << "the item is kept";
-    EXPECT_EQ("2", State.SlotModifierTexts[3]);
+    EXPECT_EQ("3", ItemText(3)) << "the item is kept";
+    EXPECT_EQ("2", ModifierText(3));
 
     // Undo, redo and paste select the slot, and the lists follow it.
     SelectSlot(7); // item 7, modifier 3
@@ -326,7 +332,7 @@ TEST_F(editor_actions, a_failed_save_keeps_the_edits_and_saves_again) {
     EXPECT_EQ(before, ReadBytes(Save));
     EXPECT_EQ(2u, Window.Marks.size()) << "the marks stay";
     Actions.Run(KeyCommand::Undo); // and the history: slot 2 as loaded again
-    EXPECT_EQ("6", State.SlotModifierTexts[2]);
+    EXPECT_EQ("6", ModifierText(2));
     EXPECT_EQ(1u, Window.Marks.size());
 
     Actions.Run(&EditorActions::Save); // the cause gone
@@ -423,8 +429,8 @@ TEST_F(editor_actions, modify_for_each_combination_of_selections) {
         Window.ListOf(ListId::Items).Selected = r.item;
         Window.ListOf(ListId::Modifiers).Selected = r.modifier;
         Actions.Run(&EditorActions::Modify);
-        EXPECT_EQ(r.storedItem, State.SlotItemTexts[7]) << r.slot << r.item << r.modifier;
-        EXPECT_EQ(r.storedModifier, State.SlotModifierTexts[7]) << r.slot << r.item << r.modifier;
+        EXPECT_EQ(r.storedItem, ItemText(7)) << r.slot << r.item << r.modifier;
+        EXPECT_EQ(r.storedModifier, ModifierText(7)) << r.slot << r.item << r.modifier;
         if (r.error) {
             EXPECT_EQ(Lines{r.error}, Window.Errors);
             EXPECT_EQ((Lines{"old", "old", "old"}), Fields());
@@ -460,7 +466,7 @@ TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
         {70000 - 1, -1, "物品位置 69999 超出存档能保存的范围 (0 - 65279)"},
         {3, 256, "前缀位置 256 超出存档能保存的范围 (0 - 255)"},
     };
-    const std::string item = State.SlotItemTexts[1], modifier = State.SlotModifierTexts[1];
+    const std::string item = ItemText(1), modifier = ModifierText(1);
     for (const auto& c : cases) {
         Window.Errors.clear();
         Window.Fields.clear();
@@ -468,15 +474,15 @@ TEST_F(editor_actions, modify_refuses_positions_a_slot_cannot_hold) {
         modifiers.Selected = c.modifier;
         Actions.Run(&EditorActions::Modify);
         EXPECT_EQ(Lines{c.error}, Window.Errors);
-        EXPECT_EQ(item, State.SlotItemTexts[1]);
-        EXPECT_EQ(modifier, State.SlotModifierTexts[1]);
+        EXPECT_EQ(item, ItemText(1));
+        EXPECT_EQ(modifier, ModifierText(1));
         EXPECT_TRUE(Window.Fields.empty());
     }
     items.Selected = 65279;
     modifiers.Selected = 255;
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("65279", State.SlotItemTexts[1]);
-    EXPECT_EQ("255", State.SlotModifierTexts[1]);
+    EXPECT_EQ("65279", ItemText(1));
+    EXPECT_EQ("255", ModifierText(1));
 }
 
 TEST_F(editor_actions, input_during_a_load_is_ignored) {
@@ -718,8 +724,9 @@ TEST_F(editor_actions, each_slot_is_described_by_what_it_holds_for_a_screen_read
     LoadFile(Save);
     ASSERT_EQ(96u, Window.Descriptions.size());
     const auto entry = [&](ListId list, int position) { return Window.ListOf(list).Get(position); };
-    // Slot 3 holds item 3 with modifier 8, as the fields and the clipboard show it.
-    const std::string held = entry(ListId::Items, 3) + " / " + entry(ListId::Modifiers, 8);
+    // Slot 3 holds a full stack of item 3 with modifier 8, as the fields and the clipboard show it.
+    const std::string held =
+        entry(ListId::Items, 3) + " / " + entry(ListId::Modifiers, 8) + Ansi("，数量 50 / 50");
     EXPECT_EQ(held, Window.Descriptions[2]);
     SelectSlot(3);
     Window.ListOf(ListId::Items).Selected = 5;
@@ -794,7 +801,7 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
          {"12", "4"},
          2,
          {{6, loaded7}},
-         {"3", items.Get(1), modifiers.Get(4)},
+         {"3", "500", modifiers.Get(8)}, // its own numbers, not the last slot's names
          {"List index out of bounds (500)"}},
         {"undo the first edit",
          undo,
@@ -857,8 +864,8 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
         SCOPED_TRACE(step.what);
         Window.Errors.clear();
         step.act();
-        EXPECT_EQ(step.slot3, (Lines{State.SlotItemTexts[3], State.SlotModifierTexts[3]}));
-        EXPECT_EQ(step.slot7, (Lines{State.SlotItemTexts[7], State.SlotModifierTexts[7]}));
+        EXPECT_EQ(step.slot3, (Lines{ItemText(3), ModifierText(3)}));
+        EXPECT_EQ(step.slot7, (Lines{ItemText(7), ModifierText(7)}));
         EXPECT_EQ(step.selected, Window.ListOf(ListId::Slots).Selected);
         EXPECT_EQ(step.marks, Window.Marks);
         EXPECT_EQ(step.fields, Fields());
@@ -878,7 +885,7 @@ TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
 
     Window.Fields.clear();
     redo();
-    EXPECT_EQ("7", State.SlotItemTexts[7]) << "what could be redone went with the save";
+    EXPECT_EQ("7", ItemText(7)) << "what could be redone went with the save";
     EXPECT_EQ(Lines({"", "", ""}), Fields());
 }
 
@@ -891,7 +898,7 @@ TEST_F(editor_actions, nothing_to_undo_after_save) {
     Window.Fields.clear();
     Window.ListOf(ListId::Slots).Selected = 0;
     Actions.Run(KeyCommand::Undo);
-    EXPECT_EQ("12", State.SlotItemTexts[7]);
+    EXPECT_EQ("12", ItemText(7));
     EXPECT_EQ(0, Window.ListOf(ListId::Slots).Selected);
     EXPECT_EQ(Lines({"", "", ""}), Fields());
     auto slots = demo::DemoSlots();
@@ -953,7 +960,7 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
     EXPECT_EQ(Lines{}, Window.Clipboard) << "no slot selected";
     SelectSlot(9);
     Actions.Run(KeyCommand::PasteSlot);
-    EXPECT_EQ("8", State.SlotItemTexts[9]) << "nothing copied yet";
+    EXPECT_EQ("8", ItemText(9)) << "nothing copied yet";
 
     // Slot 7 holds item 7 with modifier 3: copied, then pasted down slots 20 and 21.
     SelectSlot(7);
@@ -964,21 +971,21 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
     for (int slot : {20, 21}) {
         SelectSlot(slot);
         Actions.Run(KeyCommand::PasteSlot);
-        EXPECT_EQ("7", State.SlotItemTexts[slot]);
-        EXPECT_EQ("3", State.SlotModifierTexts[slot]);
+        EXPECT_EQ("7", ItemText(slot));
+        EXPECT_EQ("3", ModifierText(slot));
         EXPECT_EQ((Lines{std::to_string(slot), items.Get(7), modifiers.Get(3)}), Fields());
         EXPECT_EQ(emptyTip, Window.Marks[slot - 1]);
     }
     // Slot 11 holds item 10 with modifier 5: emptied.
     SelectSlot(11);
     Actions.Run(KeyCommand::EmptySlot);
-    EXPECT_EQ("0", State.SlotItemTexts[11]);
-    EXPECT_EQ("0", State.SlotModifierTexts[11]);
+    EXPECT_EQ("0", ItemText(11));
+    EXPECT_EQ("0", ModifierText(11));
     EXPECT_EQ((Lines{"11", items.Get(0), modifiers.Get(0)}), Fields());
     EXPECT_EQ(Ansi("载入时：") + items.Get(10) + " / " + modifiers.Get(5), Window.Marks[10]);
 
     // A number beyond its list is copied and pasted as it is, without an error.
-    State.SlotItemTexts[13] = "500";
+    PutSlot(13, 500, 7);
     slots.Selected = 12;
     Actions.Run(KeyCommand::CopySlot);
     EXPECT_EQ(platform::AnsiToUtf8("500 / " + modifiers.Get(7)), Window.Clipboard.back());
@@ -990,9 +997,9 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
     // Each edit is one step of the history.
     for (int i = 0; i < 4; ++i)
         Actions.Run(KeyCommand::Undo);
-    EXPECT_EQ("0", State.SlotItemTexts[30]);
-    EXPECT_EQ("10", State.SlotItemTexts[11]);
-    EXPECT_EQ("0", State.SlotItemTexts[20]);
+    EXPECT_EQ("0", ItemText(30));
+    EXPECT_EQ("10", ItemText(11));
+    EXPECT_EQ("0", ItemText(20));
     EXPECT_TRUE(Window.Marks.empty());
     for (int i = 0; i < 4; ++i)
         Actions.Run(KeyCommand::Redo);
@@ -1009,7 +1016,7 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
     SelectSlot(1);
     Actions.Run(KeyCommand::EmptySlot);
     Actions.Run(KeyCommand::PasteSlot);
-    EXPECT_EQ("1", State.SlotItemTexts[1]);
+    EXPECT_EQ("1", ItemText(1));
 }
 
 TEST_F(editor_actions, a_dropped_save_loads_as_from_the_dialog) {

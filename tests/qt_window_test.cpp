@@ -410,8 +410,8 @@ TEST_F(qt_window, a_screen_reader_reads_every_control_by_name_and_each_slot_by_w
         {ControlId::ListBox1, "物品列表"}, {ControlId::ListBox2, "箱子号列表"},
         {ControlId::ListBox3, "前缀列表"}, {ControlId::Edit1, "箱子号"},
         {ControlId::Edit2, "物品"},        {ControlId::Edit3, "前缀"},
-        {ControlId::Edit4, "查找"},        {ControlId::Button1, "载入存档"},
-        {ControlId::Button3, "保存存档"}};
+        {ControlId::Edit4, "查找"},        {ControlId::Edit5, "数量"},
+        {ControlId::Button1, "载入存档"},  {ControlId::Button3, "保存存档"}};
     for (const auto& [id, name] : names)
         EXPECT_EQ(name, AccessibleText(Driver().Widget(id), QAccessible::Name))
             << window::layout::Spec(id).Name;
@@ -432,8 +432,15 @@ TEST_F(qt_window, a_screen_reader_reads_every_control_by_name_and_each_slot_by_w
                                             entry->text(QAccessible::Description).toStdString()}
                                 : std::pair{std::string("(no entry)"), std::string()};
     };
-    const std::string held = Shown(ControlId::ListBox1, 3) + " / " + Shown(ControlId::ListBox3, 8);
+    const std::string held =
+        Shown(ControlId::ListBox1, 3) + " / " + Shown(ControlId::ListBox3, 8) + "，数量 50 / 50";
     EXPECT_EQ((std::pair{std::string("3"), held}), slotEntry(2));
+    EXPECT_EQ("itm_no_item 无物品 / imod_plain 普通的 %s；游戏中不显示此格 (背包容量 36 格)",
+              slotEntry(36).second)
+        << "slot 37 lies beyond the backpack the game shows";
+    // The amount field is named by its caption, which follows the slot: a shield's hit points.
+    Window->ClickEntry(ControlId::ListBox2, 1);
+    EXPECT_EQ("耐久", AccessibleText(Driver().Widget(ControlId::Edit5), QAccessible::Name));
     Window->ClickEntry(ControlId::ListBox2, 2);
     Window->ClickEntry(ControlId::ListBox1, 5);
     Window->Click(ControlId::Button2);

@@ -97,32 +97,30 @@ TEST(slot_codec, a_save_writes_back_what_the_player_did_not_change) {
         std::copy(bytes.begin(), bytes.end(),
                   loaded.begin() + static_cast<std::ptrdiff_t>(slot * SlotSize));
     }
-    InventoryBlock working = loaded;
-    SlotTexts loadedItems, loadedModifiers;
-    DecodeInventoryBlock(working, loadedItems, loadedModifiers);
+    const SlotValues loadedValues = DecodeSlotValues(loaded);
 
-    using Edit = void (*)(std::string & item, std::string & modifier);
+    using Edit = void (*)(SlotValue & value);
     const struct {
         const char* name;
         Edit edit;
         const char* Row::*written;
     } edits[] = {
-        {"nothing", [](std::string&, std::string&) {}, &Row::load},
-        {"modifier only", [](std::string&, std::string& m) { m = "9"; }, &Row::modifierOnly},
-        {"another item", [](std::string& i, std::string&) { i = "300"; }, &Row::otherItem},
-        {"emptied",
-         [](std::string& i, std::string& m) {
-             i = "0";
-             m = "0";
+        {"nothing", [](SlotValue&) {}, &Row::load},
+        {"modifier only", [](SlotValue& v) { v.Modifier = 9; }, &Row::modifierOnly},
+        {"another item",
+         [](SlotValue& v) {
+             v.Item = 300;
+             v.Amount = 0;
          },
-         &Row::emptied},
+         &Row::otherItem},
+        {"emptied", [](SlotValue& v) { v = {}; }, &Row::emptied},
     };
     for (const auto& e : edits) {
-        SlotTexts items = loadedItems, modifiers = loadedModifiers;
-        for (int k = 1; k <= SlotCount; ++k)
-            e.edit(items[k], modifiers[k]);
+        SlotValues values = loadedValues;
+        for (SlotValue& value : values)
+            e.edit(value);
         InventoryBlock block = loaded;
-        EncodeChangedSlots(loadedItems, loadedModifiers, items, modifiers, block);
+        EncodeChangedSlots(loadedValues, values, block);
         for (int k = 1; k <= SlotCount; ++k) {
             const Row& row = rows[static_cast<size_t>(k - 1) % std::size(rows)];
             const auto expected = Hex(row.*e.written);
@@ -131,14 +129,22 @@ TEST(slot_codec, a_save_writes_back_what_the_player_did_not_change) {
                 << e.name << ": slot " << k << " loaded as " << row.load << ", expected "
                 << row.*e.written;
         }
-        // What the window shows of a slot stays the decode's.
-        InventoryBlock again = block;
-        SlotTexts itemsAgain, modifiersAgain;
-        DecodeInventoryBlock(again, itemsAgain, modifiersAgain);
+        // What the window shows of a slot reads back as it was given.
+        const SlotValues again = DecodeSlotValues(block);
         for (int k = 1; k <= SlotCount; ++k) {
-            EXPECT_EQ(items[k], itemsAgain[k]) << e.name << ": slot " << k;
-            EXPECT_EQ(modifiers[k], modifiersAgain[k]) << e.name << ": slot " << k;
+            const SlotValue& given = values[static_cast<size_t>(k - 1)];
+            EXPECT_EQ(given.Item, again[static_cast<size_t>(k - 1)].Item) << e.name << ": " << k;
+            EXPECT_EQ(given.Modifier, again[static_cast<size_t>(k - 1)].Modifier)
+                << e.name << ": " << k;
         }
+    }
+    // The same items and modifiers as the text codec reads them.
+    InventoryBlock working = loaded;
+    SlotTexts items, modifiers;
+    DecodeInventoryBlock(working, items, modifiers);
+    for (int k = 1; k <= SlotCount; ++k) {
+        EXPECT_EQ(items[k], std::to_string(loadedValues[static_cast<size_t>(k - 1)].Item));
+        EXPECT_EQ(modifiers[k], std::to_string(loadedValues[static_cast<size_t>(k - 1)].Modifier));
     }
 }
 

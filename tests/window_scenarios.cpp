@@ -349,7 +349,8 @@ TEST_F(window_scenarios, undo_and_redo_by_key_with_changed_slots_marked) {
         << "slot 7 is as loaded, and selected";
     EXPECT_EQ(0, LookOf(Window->DrawnEntry(ControlId::ListBox2, 4)).Marked);
     EXPECT_EQ(Shown(ControlId::ListBox2, 2), "3") << "the entry's text stays the slot number";
-    EXPECT_EQ("载入时：" + Shown(ControlId::ListBox1, 3) + " / " + Shown(ControlId::ListBox3, 8),
+    EXPECT_EQ("载入时：" + Shown(ControlId::ListBox1, 3) + " / " + Shown(ControlId::ListBox3, 8) +
+                  "，数量 50 / 50",
               Window->TipOver(ControlId::ListBox2, 2));
     EXPECT_EQ("", Window->TipOver(ControlId::ListBox2, 6));
 

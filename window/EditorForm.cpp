@@ -40,7 +40,10 @@ void EditorForm::CreateControls() {
             ListControl(id).SetEntryHeight(EntryHeight);
     }
     ListControl(ControlId::ListBox2).OnClick = [this] { ListBox2Click(); };
-    AcceptDrops(true); // as Load, which is on
+    for (ControlId list : {ControlId::ListBox1, ControlId::ListBox3})
+        ListControl(list).OnClick = [this] { Actions.Run(&editor::EditorActions::ShowPicked); };
+    SetEnabled(ControlId::Edit5, false); // until a slot with an amount is selected
+    AcceptDrops(true);                   // as Load, which is on
     FormCreate();
 }
 
@@ -86,6 +89,14 @@ bool EditorForm::KeyDown(std::optional<ControlId> control, const KeyPress& key) 
     // The find field has keys of its own; there the undo and redo keys act on its text.
     if (control == ControlId::Edit4)
         return Find.KeyPressed(FindKeyOf(key));
+    // In the amount field Enter modifies, and every other key edits its text.
+    if (control == ControlId::Edit5) {
+        if (key.Name != KeyName::Enter)
+            return false;
+        if (!key.Repeat)
+            Actions.Run(editor::KeyCommand::Modify);
+        return true;
+    }
     const char code = letter                        ? key.Letter
                       : key.Name == KeyName::Enter  ? editor::EnterKey
                       : key.Name == KeyName::Delete ? editor::DeleteKey
@@ -141,6 +152,9 @@ void EditorForm::SetListVisible(ListId list, bool visible) {
     SetVisible(ControlOf(list), visible);
     if (list == ListId::Items)
         Find.SetShown(visible);
+    if (list == ListId::Modifiers) // the amount stands beside the modifiers
+        for (ControlId control : {ControlId::Label6, ControlId::Edit5})
+            SetVisible(control, visible);
 }
 
 void EditorForm::SetLoadingLabelVisible(bool visible) {
@@ -175,20 +189,27 @@ void EditorForm::FocusList(ListId list) {
     Focus(ControlOf(list), false);
 }
 
-void EditorForm::MarkSlot(int position, const std::string& tip) {
-    ListControl(ControlId::ListBox2).SetMark(position, tip);
-}
-
-void EditorForm::UnmarkSlot(int position) {
-    ListControl(ControlId::ListBox2).ClearMark(position);
-}
-
-void EditorForm::DescribeSlot(int position, const std::string& contents) {
-    ListControl(ControlId::ListBox2).SetDescription(position, contents);
+void EditorForm::ShowSlotRow(int position, const editor::SlotRow& row) {
+    TListControl& slots = ListControl(ControlId::ListBox2);
+    slots.SetDescription(position, row.Contents);
+    if (row.LoadedTip)
+        slots.SetMark(position, *row.LoadedTip);
+    else
+        slots.ClearMark(position);
+    if (row.HiddenNote)
+        slots.SetDimmed(position, *row.HiddenNote);
+    else
+        slots.ClearDimmed(position);
 }
 
 void EditorForm::SetFieldText(FieldId field, const std::string& text) {
     SetText(ControlOf(field), platform::AnsiToUtf8(text));
+}
+
+void EditorForm::SetAmountField(const std::string& caption, const std::string& text, bool enabled) {
+    SetCaption(ControlId::Label6, caption);
+    SetText(ControlId::Edit5, text);
+    SetEnabled(ControlId::Edit5, enabled);
 }
 
 bool EditorForm::AskForFile(std::string& fileName) {
@@ -241,6 +262,8 @@ int EditorForm::SelectedEntry() const {
 
 void EditorForm::SelectEntry(int position) {
     ListControl(ControlId::ListBox1).SelectPosition(position);
+    // A find picks the item as a click does: the amount shows what Modify would give.
+    Actions.Run(&editor::EditorActions::ShowPicked);
 }
 
 void EditorForm::ShowFindField(bool shown) {

@@ -54,10 +54,10 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void SelectFirst(editor::ListId list) override;
     void SelectPosition(editor::ListId list, int position) override;
     void FocusList(editor::ListId list) override;
-    void MarkSlot(int position, const std::string& tip) override;
-    void UnmarkSlot(int position) override;
-    void DescribeSlot(int position, const std::string& contents) override;
+    void ShowSlotRow(int position, const editor::SlotRow& row) override;
     void SetFieldText(editor::FieldId field, const std::string& text) override;
+    void SetAmountField(const std::string& caption, const std::string& text, bool enabled) override;
+    std::string AmountFieldText() const override { return Text(layout::ControlId::Edit5); }
     bool AskForFile(std::string& fileName) override;
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
@@ -100,6 +100,8 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     // A field's text (UTF-8), shown from its start; its text as it stands.
     virtual void SetText(layout::ControlId field, const std::string& text) = 0;
     virtual std::string Text(layout::ControlId field) const = 0;
+    // A caption's text (UTF-8); the field it names is named so for a screen reader too.
+    virtual void SetCaption(layout::ControlId label, const std::string& caption) = 0;
     virtual void Focus(layout::ControlId control, bool selectText) = 0;
     // The system's open dialog, modal, with the layout's filter; as AskForFile.
     virtual bool RunOpenDialog(std::string& fileName) = 0;

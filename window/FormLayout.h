@@ -25,8 +25,9 @@ enum class ControlKind {
     Label,   // a caption; takes no focus
     ListBox, // one selection, entry height EntryHeight
     Button,
-    Field,     // a read-only edit field
-    FindField, // an edit field reached by the mouse and Ctrl+F, never by Tab
+    Field,       // a read-only edit field
+    FindField,   // an edit field reached by the mouse and Ctrl+F, never by Tab
+    NumberField, // an edit field the player types a number into, in the tab chain
 };
 
 enum class FontKind {
@@ -35,7 +36,8 @@ enum class FontKind {
     Song24, // "宋体", 24 px
 };
 
-// In the order the window declares them; the find field and its caption come last.
+// In the order the window declares them; finding and the amount, each with its caption, come
+// last.
 enum class ControlId {
     ListBox1,
     ListBox2,
@@ -52,8 +54,10 @@ enum class ControlId {
     Label4,
     Label5,
     Edit4,
+    Label6,
+    Edit5,
 };
-inline constexpr size_t ControlCount = 15;
+inline constexpr size_t ControlCount = 17;
 
 inline constexpr int NoTab = -1;
 
@@ -65,7 +69,7 @@ struct ControlSpec {
     int Left, Top, Width, Height;
     FontKind Font;
     int TabIndex;      // -1: outside the tab chain
-    bool ShownAtStart; // lists, the loading label and finding appear with a load
+    bool ShownAtStart; // lists, the loading label, finding and the amount appear with a load
     bool AutoSize;     // sizes itself to its caption
 };
 
@@ -87,6 +91,9 @@ inline constexpr std::array<ControlSpec, ControlCount> Controls{{
     // Finding, in the free space right of the modifier list.
     {ControlId::Label5,   ControlKind::Label,     "Label5",   "查找",     592, 16,  65,  17,  FontKind::Window, NoTab, false, false},
     {ControlId::Edit4,    ControlKind::FindField, "Edit4",    "",         592, 36,  169, 21,  FontKind::Window, NoTab, false, false},
+    // The selected slot's amount or hit points, under finding.
+    {ControlId::Label6,   ControlKind::Label,     "Label6",   "数量",     592, 68,  65,  17,  FontKind::Window, NoTab, false, false},
+    {ControlId::Edit5,    ControlKind::NumberField, "Edit5",  "",         592, 88,  169, 21,  FontKind::Window, 9,     false, false},
 }};
 // clang-format on
 
@@ -120,10 +127,9 @@ constexpr ControlId ControlOf(FieldId field) {
 
 // Each caption and the field it names.
 inline constexpr std::pair<ControlId, ControlId> CaptionedFields[] = {
-    {ControlId::Label1, ControlId::Edit1},
-    {ControlId::Label2, ControlId::Edit2},
-    {ControlId::Label3, ControlId::Edit3},
-    {ControlId::Label5, ControlId::Edit4},
+    {ControlId::Label1, ControlId::Edit1}, {ControlId::Label2, ControlId::Edit2},
+    {ControlId::Label3, ControlId::Edit3}, {ControlId::Label5, ControlId::Edit4},
+    {ControlId::Label6, ControlId::Edit5},
 };
 // The field a caption names, if it names one.
 constexpr std::optional<ControlId> FieldCaptionedBy(ControlId label) {

@@ -22,6 +22,34 @@ const std::string* TListControl::MarkTip(int index) const {
     return found == Marks.end() ? nullptr : &found->second;
 }
 
+void TListControl::SetDimmed(int index, std::string note) {
+    auto [at, added] = Notes.try_emplace(index, note);
+    if (!added && at->second == note)
+        return;
+    at->second = std::move(note);
+    MarkChanged(index);
+}
+
+void TListControl::ClearDimmed(int index) {
+    if (Notes.erase(index) > 0)
+        MarkChanged(index);
+}
+
+namespace {
+std::string Joined(std::string first, const std::string& second) {
+    if (first.empty())
+        return second;
+    return second.empty() ? first : first + platform::Utf8ToAnsi("；") + second;
+}
+} // namespace
+
+std::string TListControl::TipOf(int index) const {
+    const std::string* tip = MarkTip(index);
+    const auto note = Notes.find(index);
+    return Joined(tip != nullptr ? *tip : std::string(),
+                  note != Notes.end() ? note->second : std::string());
+}
+
 void TListControl::SetDescription(int index, std::string description) {
     Descriptions[index] = std::move(description);
 }
@@ -30,9 +58,9 @@ std::string TListControl::AccessibleDescription(int index) const {
     const auto found = Descriptions.find(index);
     std::string text = found == Descriptions.end() ? std::string() : found->second;
     if (const std::string* tip = MarkTip(index))
-        text += (text.empty() ? "" : platform::Utf8ToAnsi("；")) +
-                platform::Utf8ToAnsi(ChangedNote) + *tip;
-    return text;
+        text = Joined(text, platform::Utf8ToAnsi(ChangedNote) + *tip);
+    const auto note = Notes.find(index);
+    return note == Notes.end() ? text : Joined(text, note->second);
 }
 
 } // namespace window

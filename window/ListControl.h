@@ -47,6 +47,13 @@ class TListControl : protected TEntryListObserver {
     void ClearMark(int index);
     // Null when the entry is not marked.
     const std::string* MarkTip(int index) const;
+    // A dimmed entry is drawn fainter, and its note (catalogue text) is part of its tip and of
+    // what a screen reader hears.
+    void SetDimmed(int index, std::string note);
+    void ClearDimmed(int index);
+    bool IsDimmed(int index) const { return Notes.count(index) != 0; }
+    // What the entry's tip shows: its mark's tip and its note; empty for neither.
+    std::string TipOf(int index) const;
     // What the entry stands for (catalogue text), for a screen reader; none by default.
     void SetDescription(int index, std::string description);
     // The entry for a screen reader (catalogue text): its description, and that it is marked,
@@ -69,6 +76,7 @@ class TListControl : protected TEntryListObserver {
 
   private:
     std::map<int, std::string> Marks;
+    std::map<int, std::string> Notes;
     std::map<int, std::string> Descriptions;
 };
 

@@ -33,6 +33,20 @@ Colour MarkColourOn(Colour background, Colour text) {
     return text;
 }
 
+Colour DimmedColourOn(Colour background, Colour text) {
+    const auto mixed = [&](int percent) {
+        const auto channel = [percent](int from, int to) {
+            return from + (to - from) * percent / 100;
+        };
+        return Colour{channel(text.Red, background.Red), channel(text.Green, background.Green),
+                      channel(text.Blue, background.Blue)};
+    };
+    for (int percent = 60; percent > 0; percent -= 5)
+        if (Contrast(mixed(percent), background) >= DimmedContrast)
+            return mixed(percent);
+    return text; // too little contrast to give any away
+}
+
 Colour NoMatchColourFor(Colour background, Colour text) {
     for (Colour tint : {NoMatchColour, DarkNoMatch})
         if (Contrast(tint, text) >= ReadableContrast)

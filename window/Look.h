@@ -22,6 +22,11 @@ inline constexpr Colour MarkedColour{0x00, 0x4A, 0xB8};
 // dark list, and the list's own text colour where neither reads (the bold still tells).
 Colour MarkColourOn(Colour background, Colour text);
 
+// Entries of slots the game does not show are drawn in the list's text colour moved toward its
+// background, as far as it still reads at this contrast: dimmer than the rest, never unreadable.
+inline constexpr double DimmedContrast = 3.0;
+Colour DimmedColourOn(Colour background, Colour text);
+
 // The find field's background while nothing matches, a light red on a light field, and its tip
 // then; on a dark field a dark red, so that the field's text still reads on it.
 inline constexpr Colour NoMatchColour{0xFF, 0xD0, 0xD0};

@@ -234,38 +234,39 @@ std::vector<uint8_t> PixelBytes(const std::vector<uint32_t>& pixels) {
     return bytes;
 }
 
-// The save's inventory as loaded: the file, its block as it stands there, and the slots' texts.
+// The save's inventory as loaded: the file, its block as it stands there, and the slots' values.
 struct Loaded {
     platform::TMemoryStream Image;
     int32_t Anchor = 0;
     savefile::InventoryBlock Block{};
-    savefile::SlotTexts Items, Modifiers;
+    savefile::SlotValues Values{};
     explicit Loaded(const std::string& path) {
         Anchor = savefile::FindInventoryAnchor(path, Image);
         savefile::ReadInventoryBlock(Image, Anchor, Block);
-        savefile::InventoryBlock working = Block;
-        savefile::DecodeInventoryBlock(working, Items, Modifiers);
+        Values = savefile::DecodeSlotValues(Block);
     }
 };
 
 int EmptySlotRow(const std::string& save, int shownRows) {
     const Loaded loaded(save);
-    for (int slot = 2; slot <= shownRows; ++slot) // slot 1 is selected before
-        if (loaded.Items[slot] == "0" && loaded.Modifiers[slot] == "0")
+    for (int slot = 2; slot <= shownRows; ++slot) { // slot 1 is selected before
+        const savefile::SlotValue& value = loaded.Values[static_cast<size_t>(slot - 1)];
+        if (value.Item == 0 && value.Modifier == 0)
             return slot - 1;
+    }
     Fail(save + " has no slot holding item 0 and modifier 0 among the " +
          std::to_string(shownRows) + " the list shows");
 }
 
 // The bytes Save must write for the save whose copy before the edit is at `before`: the edited
-// slot given the clicked item and modifier as the codec writes them; every other byte, the rest
+// slot given the clicked item and modifier as the codec writes them, with no amount (the item is
+// neither a shield nor a horse, in the demo and in the real module); every other byte, the rest
 // of the block included, as it was.
 std::vector<uint8_t> EditedImage(const std::string& before, int slotRow) {
     Loaded loaded(before);
-    savefile::SlotTexts items = loaded.Items, modifiers = loaded.Modifiers;
-    items[slotRow + 1] = std::to_string(ItemRow);
-    modifiers[slotRow + 1] = std::to_string(ModifierRow);
-    savefile::EncodeChangedSlots(loaded.Items, loaded.Modifiers, items, modifiers, loaded.Block);
+    savefile::SlotValues values = loaded.Values;
+    values[static_cast<size_t>(slotRow)] = {ItemRow, ModifierRow, 0};
+    savefile::EncodeChangedSlots(loaded.Values, values, loaded.Block);
     savefile::WriteInventoryBlock(loaded.Image, loaded.Anchor, loaded.Block);
     return loaded.Image.Buffer();
 }

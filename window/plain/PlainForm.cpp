@@ -64,6 +64,11 @@ bool PlainForm::TakesFocus(ControlId control) const {
            Of(control).Enabled;
 }
 
+bool PlainForm::Editable(ControlId control) {
+    return Spec(control).Kind == ControlKind::FindField ||
+           Spec(control).Kind == ControlKind::NumberField;
+}
+
 void PlainForm::MoveFocus(bool back) {
     // Along the tab chain, past what cannot take the focus; the find field is not in it.
     constexpr auto chain = TabChain();
@@ -146,7 +151,7 @@ void PlainForm::Press(ControlId target, const PlainKey& key) {
         }
         return;
     case PlainKey::Letter:
-        if (key.Control && key.Which == 'Z' && Spec(target).Kind == ControlKind::FindField)
+        if (key.Control && key.Which == 'Z' && Editable(target))
             Edit(target, Of(target).Undone);
         return;
     default:
@@ -171,7 +176,7 @@ void PlainForm::Type(ControlId target, const std::string& utf8) {
         }
         if (ListOf(target)) {
             List(target).Typed(character);
-        } else if (Spec(target).Kind == ControlKind::FindField) {
+        } else if (Editable(target)) {
             const Control& field = Of(target);
             Edit(target, (field.AllSelected ? std::string() : field.Text) + character);
         }

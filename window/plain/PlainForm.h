@@ -59,6 +59,9 @@ class PlainForm final : public EditorForm {
     using EditorForm::NothingFound;
     // By the program: no edit event.
     void SetText(layout::ControlId field, const std::string& text) override;
+    void SetCaption(layout::ControlId label, const std::string& caption) override {
+        Of(label).Text = caption;
+    }
 
   private:
     struct Control {
@@ -70,6 +73,7 @@ class PlainForm final : public EditorForm {
     const Control& Of(layout::ControlId id) const { return Controls[static_cast<size_t>(id)]; }
     static size_t ListIndex(layout::ControlId list);
     bool TakesFocus(layout::ControlId control) const;
+    static bool Editable(layout::ControlId control);
     void MoveFocus(bool back);
     void Edit(layout::ControlId field, std::string text);
 

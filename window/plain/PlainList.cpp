@@ -52,9 +52,14 @@ void PlainList::Typed(const std::string& utf8) {
 std::vector<uint32_t> PlainList::Drawn(int index, int width) const {
     const bool selected = index == Selected;
     const bool marked = MarkTip(index) != nullptr;
-    const auto [red, green, blue] = MarkColourOn({0xFF, 0xFF, 0xFF}, {0, 0, 0}); // its own colours
-    const uint32_t mark = static_cast<uint32_t>(red << 16 | green << 8 | blue);
-    const uint32_t ink = selected ? HighlightedInk : marked ? mark : Ink;
+    const auto pixel = [](Colour colour) {
+        return static_cast<uint32_t>(colour.Red << 16 | colour.Green << 8 | colour.Blue);
+    };
+    const Colour background{0xFF, 0xFF, 0xFF}, text{0, 0, 0}; // its own colours
+    const uint32_t ink = selected          ? HighlightedInk
+                         : marked          ? pixel(MarkColourOn(background, text))
+                         : IsDimmed(index) ? pixel(DimmedColourOn(background, text))
+                                           : Ink;
     std::vector<uint32_t> row(static_cast<size_t>(width), selected ? Highlight : Background);
     const size_t characters =
         platform::Utf8ToUtf16(platform::AnsiToUtf8(EntryList.At(index))).size();

@@ -46,17 +46,19 @@ class TListBox::EntryModel : public QAbstractListModel {
             const std::string description = Box.AccessibleDescription(index.row());
             return description.empty() ? QVariant() : QVariant(FromAnsi(description));
         }
-        if (role == Qt::FontRole || role == Qt::ForegroundRole || role == Qt::ToolTipRole) {
-            const std::string* tip = Box.MarkTip(index.row());
-            if (tip == nullptr)
-                return {};
-            if (role == Qt::ToolTipRole)
-                return FromAnsi(*tip);
-            if (role == Qt::ForegroundRole) {
-                const QPalette& palette = Box.palette();
-                return QColourOf(MarkColourOn(ColourOf(palette.color(QPalette::Base)),
-                                              ColourOf(palette.color(QPalette::Text))));
-            }
+        if (role == Qt::ToolTipRole) {
+            const std::string tip = Box.TipOf(index.row());
+            return tip.empty() ? QVariant() : QVariant(FromAnsi(tip));
+        }
+        const bool marked = Box.MarkTip(index.row()) != nullptr;
+        if (role == Qt::ForegroundRole && (marked || Box.IsDimmed(index.row()))) {
+            const QPalette& palette = Box.palette();
+            const Colour background = ColourOf(palette.color(QPalette::Base));
+            const Colour text = ColourOf(palette.color(QPalette::Text));
+            return QColourOf(marked ? MarkColourOn(background, text)
+                                    : DimmedColourOn(background, text));
+        }
+        if (role == Qt::FontRole && marked) {
             QFont bold = Box.font();
             bold.setBold(true);
             return bold;

@@ -101,7 +101,8 @@ void TForm1::MakeControl(const ControlSpec& spec) {
         break;
     }
     case ControlKind::Field:
-    case ControlKind::FindField: {
+    case ControlKind::FindField:
+    case ControlKind::NumberField: {
         auto* box = new QLineEdit(this);
         box->setReadOnly(spec.Kind == ControlKind::Field);
         if (spec.Kind == ControlKind::FindField) {
@@ -144,6 +145,13 @@ void TForm1::SetText(ControlId box, const std::string& text) {
     auto* target = static_cast<QLineEdit*>(Control(box));
     target->setText(window::qt::FromUtf8(text));
     target->setCursorPosition(0);
+}
+
+void TForm1::SetCaption(ControlId label, const std::string& caption) {
+    const QString text = window::qt::FromUtf8(caption);
+    static_cast<QLabel*>(Control(label))->setText(text);
+    if (const std::optional<ControlId> field = FieldCaptionedBy(label))
+        Control(*field)->setAccessibleName(text);
 }
 
 std::string TForm1::Text(ControlId box) const {

@@ -42,6 +42,7 @@ class TForm1 : public QWidget, public window::EditorForm {
     void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;
     void SetText(window::layout::ControlId box, const std::string& text) override;
     std::string Text(window::layout::ControlId box) const override;
+    void SetCaption(window::layout::ControlId label, const std::string& caption) override;
     void Focus(window::layout::ControlId control, bool selectText) override;
     bool RunOpenDialog(std::string& fileName) override {
         return OpenDialog1.Execute(this, fileName);

@@ -125,9 +125,8 @@ void TListBox::Hovered(LPARAM at) {
 }
 
 void TListBox::UpdateTip() {
-    const std::string* tip = TipEntry >= 0 ? MarkTip(TipEntry) : nullptr;
     // An empty text shows no tip.
-    const std::wstring text = tip != nullptr ? WideFromAnsi(*tip) : std::wstring();
+    const std::wstring text = TipEntry >= 0 ? WideFromAnsi(TipOf(TipEntry)) : std::wstring();
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = Window;
@@ -187,11 +186,13 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) {
             ? SendMessageW(Window, LVM_GETITEMSTATE, item.itemID, LVIS_SELECTED) != 0
             : (item.itemState & ODS_SELECTED) != 0;
     const bool marked = MarkTip(static_cast<int>(item.itemID)) != nullptr;
+    const bool dimmed = IsDimmed(static_cast<int>(item.itemID));
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetBkMode(item.hDC, TRANSPARENT);
+    const Colour background = SystemColour(COLOR_WINDOW), ink = SystemColour(COLOR_WINDOWTEXT);
     SetTextColor(item.hDC, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                           : marked ? ColourRef(MarkColourOn(SystemColour(COLOR_WINDOW),
-                                                             SystemColour(COLOR_WINDOWTEXT)))
+                           : marked ? ColourRef(MarkColourOn(background, ink))
+                           : dimmed ? ColourRef(DimmedColourOn(background, ink))
                                     : GetSysColor(COLOR_WINDOWTEXT));
     HGDIOBJ normalFont = nullptr;
     if (marked)

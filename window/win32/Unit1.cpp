@@ -169,6 +169,11 @@ void TForm1::MakeControl(const ControlSpec& spec) {
             style = ES_AUTOHSCROLL;
             exStyle = WS_EX_CLIENTEDGE;
             break;
+        case ControlKind::NumberField:
+            windowClass = L"EDIT";
+            style = WS_TABSTOP | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
         case ControlKind::Label:
         case ControlKind::ListBox:
             break;
@@ -213,6 +218,12 @@ void TForm1::SetText(ControlId box, const std::string& text) {
     SetWindowTextW(Control(box), Wide(text).c_str());
     SendMessageW(Control(box), EM_SETSEL, 0, 0);
     Touched(Control(box), false);
+}
+
+void TForm1::SetCaption(ControlId label, const std::string& caption) {
+    // The field after it in the z-order takes its accessible name from it.
+    SetWindowTextW(Control(label), Wide(caption).c_str());
+    Touched(Control(label), false);
 }
 
 void TForm1::Focus(ControlId control, bool selectText) {

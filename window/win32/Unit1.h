@@ -51,6 +51,7 @@ class TForm1 : public window::EditorForm {
     void SetEnabled(window::layout::ControlId control, bool enabled) override;
     void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;
     void SetText(window::layout::ControlId box, const std::string& text) override;
+    void SetCaption(window::layout::ControlId label, const std::string& caption) override;
     std::string Text(ControlId box) const override {
         return window::win32::WindowText(Control(box));
     }

@@ -1,0 +1,17 @@
+#include "editor/Inventory.h"
+
+namespace editor {
+
+void Inventory::Load(const savefile::InventoryBlock& fileBytes, std::optional<int> capacity) {
+    Bytes = fileBytes;
+    LoadedValues = Values = savefile::DecodeSlotValues(fileBytes);
+    ShownSlots = capacity;
+}
+
+savefile::InventoryBlock Inventory::Encoded() const {
+    savefile::InventoryBlock block = Bytes;
+    savefile::EncodeChangedSlots(LoadedValues, Values, block);
+    return block;
+}
+
+} // namespace editor
