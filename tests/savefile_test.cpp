@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/Yield.h"
 #include "savefile/AnchorSearch.h"
+#include "savefile/PlayerRecord.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 
@@ -370,4 +371,34 @@ TEST(real_saves, load_and_save_without_edits_changes_nothing_outside_the_block) 
             nonEmpty += items[k] != "0";
         EXPECT_GT(nonEmpty, 0) << name << " has items";
     }
+}
+
+TEST(player_record, the_backpack_the_game_shows_is_read_from_inventory_management) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
+    const std::pair<const char*, int> saves[] = {
+        {"sg00.sav", 36}, {"sg01.sav", 36}, {"sg02.sav", 42}, {"sg03.sav", 90}};
+    for (const auto& [name, capacity] : saves) {
+        TMemoryStream image;
+        const int32_t anchor = FindInventoryAnchor(
+            testing_support::GameData(std::string("Savegames/Base/") + name), image);
+        EXPECT_EQ(capacity, BackpackCapacity(image, anchor)) << name;
+    }
+}
+
+TEST(player_record, no_capacity_where_the_record_does_not_read_as_expected) {
+    // A record of Inventory Management 10 that gives 90, the most; then the same with one of the
+    // 16 notes not empty (its text would move the skills), and a block with no room for a record.
+    TMemoryStream image;
+    std::vector<uint8_t> bytes(4096, 0);
+    const int32_t anchor = 2000;
+    const size_t record = static_cast<size_t>(anchor - AnchorLead - 320);
+    bytes[record + 44 + 4 + 2] = 10;
+    image.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(90, BackpackCapacity(image, anchor));
+    bytes[record + 68 + 15 * 13] = 3;
+    TMemoryStream noted;
+    noted.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(std::nullopt, BackpackCapacity(noted, anchor));
+    EXPECT_EQ(std::nullopt, BackpackCapacity(image, AnchorLead + 100));
 }
