@@ -82,8 +82,7 @@ class PlainDriver : public WindowDriver {
         return {width, Form->List(list).Drawn(index, width)};
     }
     std::string TipOver(ControlId list, int index) override {
-        const std::string* tip = Form->List(list).MarkTip(index);
-        return tip != nullptr ? platform::AnsiToUtf8(*tip) : "";
+        return platform::AnsiToUtf8(Form->List(list).TipOf(index));
     }
     int Selected(ControlId list) override { return Form->List(list).SelectedPosition(); }
     void Select(ControlId list, int index) override { Form->List(list).SelectPosition(index); }

@@ -5,6 +5,7 @@
 #include "editor/EditorActions.h"
 #include "editor/Messages.h"
 #include "platform/Ansi.h"
+#include "savefile/PlayerRecord.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 #include "window/Look.h"
@@ -576,6 +577,176 @@ TEST_F(window_scenarios, a_close_during_a_save_closes_the_window_once_the_save_a
     auto contents = demo::DemoSlots();
     contents[2] = {3, 2};
     EXPECT_EQ(demo::MakeDemoSave(contents), ReadBytes(Save));
+}
+
+} // namespace
+} // namespace window_test
+
+namespace window_test {
+namespace {
+
+// The selected slot's amount or hit points, in the field under finding.
+class amount_scenarios : public WindowTest {
+  protected:
+    std::string Amount() { return Window->Text(ControlId::Edit5); }
+    // The demo's slots, and what the editor writes into bytes 4 and 5 of one of them.
+    std::vector<uint8_t> DemoSaveWith(std::vector<std::pair<int, int>> slots, int slot = 0,
+                                      int amount = -1) {
+        slots.resize(savefile::SlotCount, {0, 0});
+        auto bytes = demo::MakeDemoSave(slots);
+        if (amount >= 0) {
+            const size_t at = demo::DemoAnchorOffset - savefile::AnchorLead +
+                              static_cast<size_t>(slot - 1) * savefile::SlotSize;
+            bytes[at + 4] = static_cast<uint8_t>(amount & 0xFF);
+            bytes[at + 5] = static_cast<uint8_t>(amount >> 8);
+        }
+        return bytes;
+    }
+    // A real save of Base in the window's game folder; its path.
+    std::string RealSave(const char* name) {
+        namespace fs = std::filesystem;
+        using testing_support::NativePath;
+        const fs::path game = NativePath(Game.Folder());
+        const fs::path data = NativePath(testing_support::GameDataFolder());
+        fs::remove_all(game / "Modules");
+        testing_support::CopyTree(data / "Data", game / "Data");
+        testing_support::CopyTree(data / "Modules" / "Base", game / "Modules" / "Base");
+        fs::create_directories(game / "Savegames" / "Base");
+        const std::string save = Game / (std::string("Savegames/Base/") + name);
+        testing_support::WriteBytes(
+            save, ReadBytes(testing_support::GameData(std::string("Savegames/Base/") + name)));
+        return save;
+    }
+    // The slot's 8 bytes in the file.
+    std::vector<uint8_t> SlotBytes(const std::string& save, int slot) {
+        platform::TMemoryStream image;
+        const auto at =
+            static_cast<std::ptrdiff_t>(savefile::FindInventoryAnchor(save, image) -
+                                        savefile::AnchorLead + (slot - 1) * savefile::SlotSize);
+        const auto bytes = ReadBytes(save);
+        return {bytes.begin() + at, bytes.begin() + at + savefile::SlotSize};
+    }
+};
+
+TEST_F(amount_scenarios, a_new_shield_comes_whole_and_an_amount_is_one_undo_step) {
+    Load(Save);
+    EXPECT_TRUE(Window->Visible(ControlId::Edit5));
+    EXPECT_FALSE(Window->Enabled(ControlId::Edit5)) << "no slot selected";
+    // Slot 1 holds a sword: no amount. Slot 8 is empty.
+    for (int position : {0, 7}) {
+        Window->ClickEntry(ControlId::ListBox2, position);
+        EXPECT_EQ("", Amount()) << "slot " << position + 1;
+        EXPECT_FALSE(Window->Enabled(ControlId::Edit5)) << "slot " << position + 1;
+    }
+    // Slot 2's round shield, 300 hit points; slot 3's bread, a full stack.
+    Window->ClickEntry(ControlId::ListBox2, 1);
+    EXPECT_EQ("耐久", Window->Text(ControlId::Label6));
+    EXPECT_EQ("300 / 300", Amount());
+    Window->ClickEntry(ControlId::ListBox2, 2);
+    EXPECT_EQ("数量", Window->Text(ControlId::Label6));
+    EXPECT_EQ("50 / 50", Amount());
+    EXPECT_TRUE(Window->Enabled(ControlId::Edit5));
+
+    // A shield picked for slot 1 shows what Modify gives it: its hit points, whole.
+    Window->ClickEntry(ControlId::ListBox2, 0);
+    Window->ClickEntry(ControlId::ListBox1, 2);
+    EXPECT_EQ("300 / 300", Amount());
+    Window->Click(ControlId::Button2);
+    EXPECT_EQ("耐久", Window->Text(ControlId::Label6));
+
+    // Slot 3 given 20 servings by Enter in the field; undone and done again.
+    Window->ClickEntry(ControlId::ListBox2, 2);
+    Window->SetText(ControlId::Edit5, "20");
+    Window->Press(ControlId::Edit5, Key::Return);
+    EXPECT_EQ("20 / 50", Amount());
+    EXPECT_NE("", Window->TipOver(ControlId::ListBox2, 2)) << "the slot is marked";
+    Window->Press(ControlId::ListBox2, Key::Z, Held::Control);
+    EXPECT_EQ("50 / 50", Amount());
+    EXPECT_EQ("", Window->TipOver(ControlId::ListBox2, 2));
+    Window->Press(ControlId::ListBox2, Key::Y, Held::Control);
+    EXPECT_EQ("20 / 50", Amount());
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+
+    // A number the slot cannot hold is refused, and the slot stays as it was.
+    Window->SetText(ControlId::Edit5, "51");
+    Window->Click(ControlId::Button2);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::AmountRangeMessage("数量", 50, "51"), Dialogs.Boxes[0].Text);
+
+    Window->Click(ControlId::Button3);
+    auto slots = demo::DemoSlots();
+    slots[0] = {2, 4};
+    EXPECT_EQ(DemoSaveWith(slots, 3, 20), ReadBytes(Save));
+}
+
+TEST_F(amount_scenarios, slots_the_game_does_not_show_are_dimmed_and_say_so) {
+    Load(Save);
+    const ControlId slots = ControlId::ListBox2;
+    const int capacity = demo::DemoCapacity;
+    const double shown = TextContrast(Window->DrawnEntry(slots, capacity - 1).Pixels);
+    const double hidden = TextContrast(Window->DrawnEntry(slots, capacity).Pixels);
+    EXPECT_LT(hidden, shown) << "slot " << capacity + 1 << " is drawn fainter";
+    EXPECT_GE(hidden, window::DimmedContrast) << "and still reads";
+    EXPECT_EQ("", Window->TipOver(slots, capacity - 1));
+    EXPECT_EQ(editor::HiddenSlotNote(capacity), Window->TipOver(slots, capacity));
+    // Nothing is refused there.
+    Window->ClickEntry(slots, capacity);
+    Window->ClickEntry(ControlId::ListBox1, 3);
+    Window->Click(ControlId::Button2);
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+    EXPECT_EQ("载入时：" + Shown(ControlId::ListBox1, 0) + " / " + Shown(ControlId::ListBox3, 0) +
+                  "；" + editor::HiddenSlotNote(capacity),
+              Window->TipOver(slots, capacity));
+}
+
+TEST_F(amount_scenarios, a_slot_beyond_the_item_list_shows_its_own_numbers) {
+    auto slots = demo::DemoSlots();
+    slots[3] = {700, 2}; // slot 4, from another module
+    testing_support::WriteBytes(Save, DemoSaveWith(slots));
+    Load(Save);
+    Window->ClickEntry(ControlId::ListBox2, 5);
+    Window->ClickEntry(ControlId::ListBox2, 3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ("List index out of bounds (700)", Dialogs.Boxes[0].Text);
+    EXPECT_EQ((Texts{"4", "700", Shown(ControlId::ListBox3, 2)}), FieldTexts())
+        << "none of slot 6's names";
+    EXPECT_FALSE(Window->Enabled(ControlId::Edit5));
+}
+
+TEST_F(amount_scenarios, a_stack_refilled_in_a_real_save_is_stored_as_full) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
+    // sg00's slot 5: smoked fish, 18 of 50, refilled; a full stack is stored as 0.
+    const std::string sg00 = RealSave("sg00.sav");
+    auto expected = SlotBytes(sg00, 5);
+    Load(sg00);
+    Window->ClickEntry(ControlId::ListBox2, 4);
+    EXPECT_EQ("18 / 50", Amount());
+    Window->SetText(ControlId::Edit5, "50");
+    Window->Press(ControlId::Edit5, Key::Return);
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+    expected[4] = 0;
+    EXPECT_EQ(expected, SlotBytes(sg00, 5));
+}
+
+TEST_F(amount_scenarios, a_battered_shield_made_plain_keeps_its_hit_points_whole) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
+    // sg01's slot 28: a battered nordic shield, 414 of 414; plain, it is whole at 440.
+    const std::string sg01 = RealSave("sg01.sav");
+    Load(sg01);
+    Window->ClickEntry(ControlId::ListBox2, 27);
+    EXPECT_EQ("414 / 414", Amount());
+    Window->ClickEntry(ControlId::ListBox3, 0);
+    EXPECT_EQ("440 / 440", Amount());
+    Window->Click(ControlId::Button2);
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+    const std::vector<uint8_t> plain{0xEC, 0x01, 0, 0, 0xB8, 0x01, 0, 0};
+    EXPECT_EQ(plain, SlotBytes(sg01, 28));
 }
 
 } // namespace
