@@ -73,14 +73,9 @@ std::string ItemLine(const DemoItem& item) {
     return line + "\r\n 0\r\n0\r\n\r\n";
 }
 
-} // namespace
-
-std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots) {
-    auto bytes = BuildSave(DemoSaveSize, DemoAnchorOffset, 2024);
-    PutSlots(bytes, DemoAnchorOffset, slots);
-    // Shields and horses hold their hit points under their modifier, as the game gives them.
-    uint8_t* block = bytes.data() + DemoAnchorOffset - savefile::AnchorLead;
-    for (size_t k = 0; k < slots.size() && k < savefile::SlotCount; ++k) {
+// Shields and horses hold their hit points under their modifier, as the game gives them.
+void PutHitPoints(uint8_t* records, const std::vector<std::pair<int, int>>& slots) {
+    for (size_t k = 0; k < slots.size(); ++k) {
         const auto [item, modifier] = slots[k];
         if (item <= 0 || static_cast<size_t>(item) >= DemoItems().size())
             continue;
@@ -89,9 +84,30 @@ std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots)
             continue;
         const char* identifier = DemoModifiers()[static_cast<size_t>(modifier)].Id;
         const int hitPoints = catalogue::MaximumOf(kind, catalogue::ModifierEffectOf(identifier));
-        block[k * savefile::SlotSize + 4] = static_cast<uint8_t>(hitPoints & 0xFF);
-        block[k * savefile::SlotSize + 5] = static_cast<uint8_t>(hitPoints >> 8);
+        records[k * savefile::SlotSize + 4] = static_cast<uint8_t>(hitPoints & 0xFF);
+        records[k * savefile::SlotSize + 5] = static_cast<uint8_t>(hitPoints >> 8);
     }
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> DemoWorn() {
+    return {{1, 4}, {2, 0}, {0, 0}, {0, 0}, {7, 0}, {8, 6}, {9, 0}, {0, 0}, {4, 5}, {3, 0}};
+}
+
+std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots) {
+    auto bytes = BuildSave(DemoSaveSize, DemoAnchorOffset, 2024);
+    PutSlots(bytes, DemoAnchorOffset, slots);
+    uint8_t* block = bytes.data() + DemoAnchorOffset - savefile::AnchorLead;
+    std::vector<std::pair<int, int>> inBlock(slots);
+    inBlock.resize(std::min<size_t>(inBlock.size(), savefile::SlotCount));
+    PutHitPoints(block, inBlock);
+    // What the player wears, right after the block: records as the slots'.
+    std::vector<uint8_t> worn(DemoSaveSize, 0);
+    PutSlots(worn, savefile::AnchorLead, DemoWorn());
+    std::copy_n(worn.begin(), DemoWorn().size() * savefile::SlotSize,
+                block + savefile::InventoryBlockSize);
+    PutHitPoints(block + savefile::InventoryBlockSize, DemoWorn());
     // The player's record before the block: 16 empty notes, and Inventory Management 1.
     uint8_t* record = block - 320;
     std::fill(record + 44, record + 44 + 6 * 4 + 16 * 13, uint8_t{0});

@@ -27,6 +27,9 @@ inline constexpr size_t DemoAnchorOffset = 40000;
 inline constexpr int DemoCapacity = 36;
 std::vector<uint8_t> MakeDemoSave(const std::vector<std::pair<int, int>>& slots);
 std::vector<std::pair<int, int>> DemoSlots();
+// What the player wears, the 10 records after the block: weapons 1 to 4, head, body, foot, hands,
+// horse, food.
+std::vector<std::pair<int, int>> DemoWorn();
 
 // Writes the demo's data files; its save too, unless keepSave and a save is there already, so
 // that an edit made in the last run survives.

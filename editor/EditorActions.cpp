@@ -132,6 +132,12 @@ void EditorActions::LoadFile(const std::string& fileName) {
         slots.Put(position, IntToStr(position + 1));
         UpdateRow(position + 1);
     }
+    Window.ShowCapacity(State.Slots.Capacity());
+    // Shown, never written: Save changes the block alone.
+    if (const auto worn = savefile::WornRecords(State.SaveImage, State.AnchorOffset))
+        for (size_t k = 0; k < worn->size(); ++k)
+            Window.ShowWornRow(static_cast<int>(k),
+                               CellsOf(platform::Utf8ToAnsi(WornPlaces[k]), (*worn)[k]));
 
     Window.SetListVisible(ListId::Slots, true);
     Window.SetListVisible(ListId::Items, true);
@@ -353,8 +359,23 @@ void EditorActions::Restore(int slot, const SlotValue& value) {
     SelectSlot(); // fails as selecting does for a number beyond its list, after the restore
 }
 
+SlotCells EditorActions::CellsOf(std::string number, const SlotValue& value) const {
+    SlotCells cells;
+    cells.Number = std::move(number);
+    cells.Empty = value.Item == 0;
+    if (cells.Empty) {
+        cells.Item = platform::Utf8ToAnsi(EmptyCell);
+        return cells;
+    }
+    cells.Item = EntryOrNumber(ListId::Items, value.Item);
+    cells.Modifier = EntryOrNumber(ListId::Modifiers, value.Modifier);
+    cells.Amount = AmountText(Stored, value);
+    return cells;
+}
+
 void EditorActions::UpdateRow(int slot) {
     SlotRow row;
+    row.Cells = CellsOf(IntToStr(slot), State.Slots.Now(slot));
     row.Contents = EntriesOf(State.Slots.Now(slot));
     if (State.Slots.Changed(slot))
         row.LoadedTip = platform::Utf8ToAnsi(LoadedTipPrefix) + EntriesOf(State.Slots.Loaded(slot));

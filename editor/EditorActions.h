@@ -97,6 +97,8 @@ class EditorActions {
     // Gives the slot its value, marks it as changed or not, selects it and shows it.
     void Restore(int slot, const SlotValue& value);
     void UpdateRow(int slot);
+    // A record's cells, as its lists show its entries.
+    SlotCells CellsOf(std::string number, const SlotValue& value) const;
 
     EditorState& State;
     EditorWindow& Window;

@@ -11,10 +11,20 @@ enum class ListId { Items, Slots, Modifiers };
 enum class ButtonId { Load, Modify, Save };
 enum class FieldId { Slot, Item, Modifier };
 
-// A slot as the slot list shows it, in catalogue text: what it holds (the entries and the amount,
-// as the fields show them) for a screen reader; what it held at the load, where Save will change
-// it; and the note that the game does not show it, where it lies beyond the backpack's capacity.
+// A record's cells in the overview, in catalogue text: its slot number (or what the player wears
+// it as), its item and its modifier as their lists show them ("（空）" and nothing for an empty
+// record), and its amount ("18 / 50", or nothing).
+struct SlotCells {
+    std::string Number, Item, Modifier, Amount;
+    bool Empty = false;
+};
+
+// A slot as the slot list and the overview show it, in catalogue text: its cells; what it holds
+// (the entries and the amount, as the fields show them) for a screen reader; what it held at the
+// load, where Save will change it; and the note that the game does not show it, where it lies
+// beyond the backpack's capacity.
 struct SlotRow {
+    SlotCells Cells;
     std::string Contents;
     std::optional<std::string> LoadedTip;
     std::optional<std::string> HiddenNote;
@@ -43,6 +53,10 @@ class EditorWindow {
     // The slot list's entry: a slot that Save will change is drawn apart with its tip, one the
     // game does not show is dimmed with its note, and a screen reader hears what it holds.
     virtual void ShowSlotRow(int position, const SlotRow& row) = 0;
+    // Below the slots in the overview, read only: what the player wears and wields, 0 to 9.
+    virtual void ShowWornRow(int index, const SlotCells& cells) = 0;
+    // How many slots the game shows, where that is known: the overview marks where they end.
+    virtual void ShowCapacity(std::optional<int> slots) = 0;
 
     virtual void SetFieldText(FieldId field, const std::string& text) = 0;
     // The amount field, its caption (UTF-8) and its text; off where the slot has no amount.

@@ -38,6 +38,12 @@ inline std::string HiddenSlotNote(int capacity) {
     return "游戏中不显示此格 (背包容量 " + std::to_string(capacity) + " 格)";
 }
 
+// The overview's cell of an empty record, and what the player wears each record after the block
+// as, in their order.
+inline constexpr const char* EmptyCell = "（空）";
+inline constexpr const char* WornPlaces[] = {"武器 1", "武器 2", "武器 3", "武器 4", "头部",
+                                             "身体",   "脚部",   "手部",   "坐骑",   "食物"};
+
 // A drop onto the window of anything but one save; each ends where the error display adds no
 // full stop.
 inline std::string DropOneSaveMessage(size_t dropped) {

@@ -39,4 +39,15 @@ std::optional<int> BackpackCapacity(const platform::TMemoryStream& image, int32_
     return std::min(MaxShownSlots, 30 + 6 * skill);
 }
 
+std::optional<WornValues> WornRecords(const platform::TMemoryStream& image, int32_t anchorOffset) {
+    const std::vector<uint8_t>& bytes = image.Buffer();
+    const int64_t start = int64_t{anchorOffset} - AnchorLead + InventoryBlockSize;
+    if (start < 0 || start + WornCount * SlotSize > static_cast<int64_t>(bytes.size()))
+        return std::nullopt;
+    WornValues worn;
+    for (size_t k = 0; k < worn.size(); ++k)
+        worn[k] = DecodeSlotValue(bytes.data() + start + static_cast<int64_t>(k) * SlotSize);
+    return worn;
+}
+
 } // namespace savefile

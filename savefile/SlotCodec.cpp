@@ -49,15 +49,20 @@ void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierT
     }
 }
 
+SlotValue DecodeSlotValue(const uint8_t* bytes) {
+    SlotValue value;
+    const int low = bytes[0], high = bytes[1];
+    value.Item = high == 0xFF ? (low == 0xFF ? 0 : low) : high * 256 + low;
+    value.Modifier = bytes[7];
+    value.Amount = value.Item == 0 ? 0 : bytes[4] | bytes[5] << 8;
+    return value;
+}
+
 SlotValues DecodeSlotValues(const InventoryBlock& block) {
     SlotValues values;
     for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
-        const uint8_t* bytes = block.data() + (slotNumber - 1) * SlotSize;
-        SlotValue& value = values[static_cast<size_t>(slotNumber - 1)];
-        const int low = bytes[0], high = bytes[1];
-        value.Item = high == 0xFF ? (low == 0xFF ? 0 : low) : high * 256 + low;
-        value.Modifier = bytes[7];
-        value.Amount = value.Item == 0 ? 0 : bytes[4] | bytes[5] << 8;
+        values[static_cast<size_t>(slotNumber - 1)] =
+            DecodeSlotValue(block.data() + (slotNumber - 1) * SlotSize);
         platform::YieldToMessageLoop();
     }
     return values;

@@ -54,6 +54,10 @@ struct SlotValue {
 };
 using SlotValues = std::array<SlotValue, SlotCount>; // slot 1 first
 
+// One slot record as the decode reads it: bytes 0 and 1 as the item (0xFF FF empty, a high 0xFF
+// read as 0), byte 7 the modifier, bytes 4 and 5 the amount where the slot is not empty.
+SlotValue DecodeSlotValue(const uint8_t* bytes);
+
 // The slots of a block as the file holds it, read as the decode reads them, without changing the
 // block; yields after each slot. An empty slot's leftover bytes 4 and 5 read as no amount.
 SlotValues DecodeSlotValues(const InventoryBlock& block);

@@ -67,6 +67,7 @@ class FakeWindow : public editor::EditorWindow {
     void FocusList(editor::ListId list) override { Focused = list; }
     void ShowSlotRow(int position, const editor::SlotRow& row) override {
         Descriptions[position] = row.Contents;
+        Rows[position] = row.Cells;
         const auto put = [position](std::map<int, std::string>& texts,
                                     const std::optional<std::string>& text) {
             if (text)
@@ -77,6 +78,10 @@ class FakeWindow : public editor::EditorWindow {
         put(Marks, row.LoadedTip);
         put(Hidden, row.HiddenNote);
     }
+    std::map<int, editor::SlotCells> Rows, Worn; // the overview's
+    std::optional<int> Capacity;
+    void ShowWornRow(int index, const editor::SlotCells& cells) override { Worn[index] = cells; }
+    void ShowCapacity(std::optional<int> slots) override { Capacity = slots; }
     void SetAmountField(const std::string& caption, const std::string& text,
                         bool enabled) override {
         Amount = {caption, text, enabled};

@@ -89,11 +89,14 @@ class WindowDriver {
 
     virtual const platform::TStrings& Entries(ControlId list) = 0;
     virtual std::string EntryShown(ControlId list, int index) = 0; // UTF-8, as drawn
-    // The entry's first pixels from its left end, far enough for a slot number.
+    // The entry's first pixels from its left end, far enough for a slot number; for the overview,
+    // its row's.
     virtual EntryImage DrawnEntry(ControlId list, int index) = 0;
     // The tip shown while the mouse rests on the entry, UTF-8; empty when it shows none.
     virtual std::string TipOver(ControlId list, int index) = 0;
-    virtual int Selected(ControlId list) = 0;
+    virtual int Selected(ControlId list) = 0; // a list's, or the overview's row
+    // The overview's row as shown, a text (UTF-8) a column.
+    virtual std::vector<std::string> Cells(int row) = 0;
     virtual void Select(ControlId list, int index) = 0; // by program
     virtual bool NothingFound() = 0;                    // the find field's no-match state
     virtual std::string ClipboardText() = 0;            // UTF-8

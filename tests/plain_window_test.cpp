@@ -79,12 +79,25 @@ class PlainDriver : public WindowDriver {
     }
     EntryImage DrawnEntry(ControlId list, int index) override {
         constexpr int width = 60;
+        if (list == ControlId::ListView1)
+            return {width, Form->Overview().Drawn(index, width)};
         return {width, Form->List(list).Drawn(index, width)};
     }
+    std::vector<std::string> Cells(int row) override {
+        std::vector<std::string> cells;
+        for (const std::string& cell : Form->Overview().Row(row).Cells)
+            cells.push_back(platform::AnsiToUtf8(cell));
+        return cells;
+    }
     std::string TipOver(ControlId list, int index) override {
+        if (list == ControlId::ListView1)
+            return platform::AnsiToUtf8(Form->Overview().Row(index).Tip);
         return platform::AnsiToUtf8(Form->List(list).TipOf(index));
     }
-    int Selected(ControlId list) override { return Form->List(list).SelectedPosition(); }
+    int Selected(ControlId list) override {
+        return list == ControlId::ListView1 ? Form->Overview().SelectedRow()
+                                            : Form->List(list).SelectedPosition();
+    }
     void Select(ControlId list, int index) override { Form->List(list).SelectPosition(index); }
     bool NothingFound() override { return Form->NothingFound(); }
     std::string ClipboardText() override { return Form->Clipboard(); }

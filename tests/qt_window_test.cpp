@@ -5,6 +5,7 @@
 #include "editor/Messages.h"
 #include "window/Look.h"
 #include "window/qt/Application.h"
+#include "window/qt/Table.h"
 #include "window/qt/Unit1.h"
 
 #include <QAccessible>
@@ -36,6 +37,13 @@ class QtDriver : public WindowDriver {
     }
     window::qt::TListBox* List(ControlId id) const {
         return static_cast<window::qt::TListBox*>(Widget(id));
+    }
+    // A list or the overview.
+    QAbstractItemView* View(ControlId id) const {
+        return qobject_cast<QAbstractItemView*>(Widget(id));
+    }
+    window::qt::TTable* Table() const {
+        return static_cast<window::qt::TTable*>(Widget(ControlId::ListView1));
     }
 
     void Open(const std::string& gameFolder) override {
@@ -71,7 +79,7 @@ class QtDriver : public WindowDriver {
     }
     void Click(ControlId button) override { QTest::mouseClick(Widget(button), Qt::LeftButton); }
     void ClickEntry(ControlId list, int index) override {
-        window::qt::TListBox* box = List(list);
+        QAbstractItemView* box = View(list);
         box->doItemsLayout();
         box->scrollTo(box->model()->index(index, 0));
         // Entries are as wide as the scroll extent: press near their left end, which is in view.
@@ -127,7 +135,7 @@ class QtDriver : public WindowDriver {
         return List(list)->model()->index(index, 0).data().toString().toStdString();
     }
     QRect EntryRect(ControlId list, int index) {
-        window::qt::TListBox* box = List(list);
+        QAbstractItemView* box = View(list);
         box->doItemsLayout();
         box->scrollTo(box->model()->index(index, 0));
         return box->visualRect(box->model()->index(index, 0));
@@ -135,7 +143,7 @@ class QtDriver : public WindowDriver {
     EntryImage DrawnEntry(ControlId list, int index) override {
         QRect entry = EntryRect(list, index);
         entry.setWidth(60);
-        const QImage image = List(list)->viewport()->grab(entry).toImage();
+        const QImage image = View(list)->viewport()->grab(entry).toImage();
         EntryImage drawn{image.width(), {}};
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -144,7 +152,7 @@ class QtDriver : public WindowDriver {
     }
     std::string TipOver(ControlId list, int index) override {
         // As the view hears of a mouse that rests on the entry.
-        QWidget* viewport = List(list)->viewport();
+        QWidget* viewport = View(list)->viewport();
         const QPoint at = EntryRect(list, index).topLeft() + QPoint(5, 5);
         QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
         // A tip being hidden keeps its text for a while: one the view never shows stays apart.
@@ -155,8 +163,17 @@ class QtDriver : public WindowDriver {
         QToolTip::hideText();
         return shown == none ? "" : shown.toStdString();
     }
-    int Selected(ControlId list) override { return List(list)->SelectedPosition(); }
+    int Selected(ControlId list) override {
+        return list == ControlId::ListView1 ? Table()->SelectedRow()
+                                            : List(list)->SelectedPosition();
+    }
     void Select(ControlId list, int index) override { List(list)->SelectPosition(index); }
+    std::vector<std::string> Cells(int row) override {
+        std::vector<std::string> cells;
+        for (int column = 0; column < window::TableColumnCount; ++column)
+            cells.push_back(Table()->model()->index(row, column).data().toString().toStdString());
+        return cells;
+    }
     bool NothingFound() override { return window::FormAccess::Find(*Form).NothingFound(); }
     std::string ClipboardText() override { return QApplication::clipboard()->text().toStdString(); }
     // The widget that takes a drop over the first caption, as Qt finds it: the first one up
@@ -407,11 +424,12 @@ TEST_F(qt_window, a_screen_reader_reads_every_control_by_name_and_each_slot_by_w
     Load(Save);
     EXPECT_EQ("存档物品编辑器", AccessibleText(&Form(), QAccessible::Name));
     const std::pair<ControlId, const char*> names[] = {
-        {ControlId::ListBox1, "物品列表"}, {ControlId::ListBox2, "箱子号列表"},
-        {ControlId::ListBox3, "前缀列表"}, {ControlId::Edit1, "箱子号"},
-        {ControlId::Edit2, "物品"},        {ControlId::Edit3, "前缀"},
-        {ControlId::Edit4, "查找"},        {ControlId::Edit5, "数量"},
-        {ControlId::Button1, "载入存档"},  {ControlId::Button3, "保存存档"}};
+        {ControlId::ListBox1, "物品列表"},  {ControlId::ListBox2, "箱子号列表"},
+        {ControlId::ListBox3, "前缀列表"},  {ControlId::Edit1, "箱子号"},
+        {ControlId::Edit2, "物品"},         {ControlId::Edit3, "前缀"},
+        {ControlId::Edit4, "查找"},         {ControlId::Edit5, "数量"},
+        {ControlId::ListView1, "背包一览"}, {ControlId::Button1, "载入存档"},
+        {ControlId::Button3, "保存存档"}};
     for (const auto& [id, name] : names)
         EXPECT_EQ(name, AccessibleText(Driver().Widget(id), QAccessible::Name))
             << window::layout::Spec(id).Name;

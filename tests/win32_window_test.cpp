@@ -187,9 +187,22 @@ class Win32Driver : public WindowDriver {
         SendMessageW(Handle(button), BM_CLICK, 0, 0);
         Pump();
     }
-    // A press of the mouse on an entry, as the list box itself takes it.
+    // A press of the mouse on an entry, as the list box itself takes it; on the overview's row,
+    // the selection as the list view reports a click's.
     void ClickEntry(ControlId list, int index) override {
         HWND box = Handle(list);
+        if (list == ControlId::ListView1) {
+            SetFocus(box);
+            LVITEMW state{};
+            state.stateMask = LVIS_SELECTED;
+            SendMessageW(box, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(&state));
+            state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(box, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&state));
+            Pump();
+            return;
+        }
         SendMessageW(box, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
         const RECT entry = EntryPlace(box, index);
         const LPARAM at = MAKELPARAM(entry.left + 5, (entry.top + entry.bottom) / 2);
@@ -268,13 +281,42 @@ class Win32Driver : public WindowDriver {
         return {Scale(60), PixelsOf(box, entry)};
     }
     std::string TipOver(ControlId list, int index) override {
+        if (list == ControlId::ListView1) { // the info tip the list view asks its parent for
+            wchar_t text[1024] = L"";
+            NMLVGETINFOTIPW tip{};
+            tip.hdr = {Handle(list), static_cast<UINT_PTR>(window::win32::ControlIdOf(list)),
+                       LVN_GETINFOTIPW};
+            tip.pszText = text;
+            tip.cchTextMax = static_cast<int>(std::size(text));
+            tip.iItem = index;
+            SendMessageW(Form->Handle, WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+            return platform::windows::Utf8(text);
+        }
         // The mouse moves onto the entry, as the list box hears it.
         const RECT entry = EntryRect(list, index);
         SendMessageW(Handle(list), WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.top + 3));
         Pump();
         return TipTextOf(Handle(list));
     }
-    int Selected(ControlId list) override { return List(list).SelectedPosition(); }
+    int Selected(ControlId list) override {
+        return list == ControlId::ListView1 ? window::FormAccess::Table(*Form).SelectedRow()
+                                            : List(list).SelectedPosition();
+    }
+    // What another process reads of each cell.
+    std::vector<std::string> Cells(int row) override {
+        std::vector<std::string> cells;
+        for (int column = 0; column < window::TableColumnCount; ++column) {
+            wchar_t text[512] = L"";
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = static_cast<int>(std::size(text));
+            SendMessageW(Handle(ControlId::ListView1), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(&item));
+            cells.push_back(platform::windows::Utf8(text));
+        }
+        return cells;
+    }
     void Select(ControlId list, int index) override { List(list).SelectPosition(index); }
     bool NothingFound() override { return window::FormAccess::Find(*Form).NothingFound(); }
     std::string ClipboardText() override { return ClipboardTextOf(Form->Handle); }

@@ -27,3 +27,19 @@ TEST(window_placement, keeps_its_place_where_it_fits_and_moves_just_enough_other
         EXPECT_EQ(540, placed.Height) << c.what;
     }
 }
+
+TEST(window_placement, opens_wide_enough_for_the_overview_where_the_screen_has_room) {
+    struct Case {
+        const char* what;
+        ScreenRect available;
+        int width;
+    } cases[] = {
+        {"1920 x 1080", {0, 0, 1920, 1040}, 1309},
+        {"1366 x 768", {0, 0, 1366, 728}, 783},
+        {"1024 x 768", {0, 0, 1024, 728}, 783},
+        {"a second screen on the left", {-1920, 0, 1920, 1040}, 783},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.width, window::OpeningFrame({209, 179, 783, 540}, 1309, c.available).Width)
+            << c.what;
+}

@@ -9,6 +9,7 @@
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
 #include "window/Look.h"
+#include "window/TableControl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,8 +36,8 @@ TEST_F(window_scenarios, start_state_and_every_control_as_the_table_gives_it) {
     for (const auto& control : window::layout::Controls) {
         SCOPED_TRACE(control.Name);
         EXPECT_EQ(control.ShownAtStart, Window->Visible(control.Id));
-        if (control.AutoSize)
-            continue; // sized to its caption in its font once shown
+        if (control.AutoSize || control.Kind == window::layout::ControlKind::Table)
+            continue; // sized to its caption in its font once shown, or to the window
         const Place expected{Window->Scaled(control.Left), Window->Scaled(control.Top),
                              Window->Scaled(control.Width), Window->Scaled(control.Height)};
         EXPECT_EQ(expected, Window->PlaceOf(control.Id));
@@ -68,7 +69,7 @@ TEST_F(window_scenarios, after_a_load_tab_follows_the_tab_chain_without_the_find
     for (ControlId id : window::layout::TabChain())
         if (Window->Enabled(id))
             expected.push_back(id);
-    ASSERT_EQ(8u, expected.size());
+    ASSERT_EQ(9u, expected.size()); // the amount field is off with no slot selected
     Window->Focus(expected[0]);
     for (size_t i = 0; i <= expected.size(); ++i) {
         EXPECT_EQ(expected[i % expected.size()], Window->Focused()) << "step " << i;
@@ -747,6 +748,150 @@ TEST_F(amount_scenarios, a_battered_shield_made_plain_keeps_its_hit_points_whole
     EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
     const std::vector<uint8_t> plain{0xEC, 0x01, 0, 0, 0xB8, 0x01, 0, 0};
     EXPECT_EQ(plain, SlotBytes(sg01, 28));
+}
+
+} // namespace
+} // namespace window_test
+
+namespace window_test {
+namespace {
+
+// The overview beside the controls: a row a slot, then what the player wears.
+class overview_scenarios : public WindowTest {
+  protected:
+    static constexpr ControlId Table = ControlId::ListView1;
+    Texts Row(int row) { return Window->Cells(row); }
+    // The slot's cells as the fields show it: its number, its entries and its amount.
+    Texts FieldsAsCells() {
+        Texts cells = FieldTexts();
+        cells.push_back(Window->Text(ControlId::Edit5));
+        return cells;
+    }
+    // Whether the row's image ends in a line: its last pixel row one colour, not its background.
+    static bool EndsInALine(const EntryImage& image) {
+        const auto width = static_cast<size_t>(image.Width);
+        const std::vector<uint32_t> last(image.Pixels.end() - static_cast<std::ptrdiff_t>(width),
+                                         image.Pixels.end());
+        return std::all_of(last.begin(), last.end(), [&](uint32_t p) { return p == last[0]; }) &&
+               last[0] != shared_test::CommonestColour(image.Pixels);
+    }
+};
+
+TEST_F(overview_scenarios, its_rows_are_the_slots_and_what_the_player_wears) {
+    EXPECT_FALSE(Window->Visible(Table)) << "hidden until a load completes";
+    Load(Save);
+    ASSERT_TRUE(Window->Visible(Table));
+    const auto item = [this](int position) { return Shown(ControlId::ListBox1, position); };
+    const auto modifier = [this](int position) { return Shown(ControlId::ListBox3, position); };
+    EXPECT_EQ((Texts{"1", item(1), modifier(4), ""}), Row(0));
+    EXPECT_EQ((Texts{"2", item(2), modifier(6), "300 / 300"}), Row(1));
+    EXPECT_EQ((Texts{"3", item(3), modifier(8), "50 / 50"}), Row(2));
+    EXPECT_EQ((Texts{"8", "（空）", "", ""}), Row(7));
+    EXPECT_EQ((Texts{"96", "（空）", "", ""}), Row(95));
+    EXPECT_EQ("身上装备", Row(window::HeadingRow)[0]);
+    EXPECT_EQ((Texts{"武器 1", item(1), modifier(4), ""}), Row(window::HeadingRow + 1));
+    EXPECT_EQ((Texts{"武器 2", item(2), modifier(0), "300 / 300"}), Row(window::HeadingRow + 2));
+    EXPECT_EQ((Texts{"武器 3", "（空）", "", ""}), Row(window::HeadingRow + 3));
+    EXPECT_EQ((Texts{"坐骑", item(4), modifier(5), "160 / 160"}), Row(window::HeadingRow + 9));
+    EXPECT_EQ((Texts{"食物", item(3), modifier(0), "50 / 50"}), Row(window::HeadingRow + 10));
+}
+
+TEST_F(overview_scenarios, the_table_and_the_slot_list_follow_each_other) {
+    Load(Save);
+    Window->ClickEntry(Table, 4); // slot 5: item 5, modifier 0
+    EXPECT_EQ(4, Window->Selected(ControlId::ListBox2));
+    EXPECT_EQ("5", FieldTexts()[0]);
+    EXPECT_EQ(5, Window->Selected(ControlId::ListBox1));
+    Window->Press(ControlId::ListBox2, Key::Down);
+    EXPECT_EQ(5, Window->Selected(Table));
+    Window->Press(Table, Key::Down);
+    EXPECT_EQ(6, Window->Selected(ControlId::ListBox2));
+    EXPECT_EQ((Texts{"7", Shown(ControlId::ListBox1, 7), Shown(ControlId::ListBox3, 3)}),
+              FieldTexts());
+    // What the player wears is read only: a click there keeps the slot.
+    Window->ClickEntry(Table, window::HeadingRow + 2);
+    EXPECT_EQ(6, Window->Selected(ControlId::ListBox2));
+    EXPECT_EQ(6, Window->Selected(Table));
+    EXPECT_EQ("7", FieldTexts()[0]);
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+}
+
+TEST_F(overview_scenarios, its_keys_edit_the_slot_and_every_edit_shows_in_its_row) {
+    Load(Save);
+    const auto item = [this](int position) { return Shown(ControlId::ListBox1, position); };
+    Window->ClickEntry(Table, 2);               // slot 3: bread
+    Window->ClickEntry(ControlId::ListBox1, 5); // a bow
+    Window->Focus(Table);
+    Window->Press(Table, Key::Return);
+    EXPECT_EQ((Texts{"3", item(5), Shown(ControlId::ListBox3, 8), ""}), Row(2));
+    EXPECT_EQ(Window->TipOver(ControlId::ListBox2, 2), Window->TipOver(Table, 2));
+    EXPECT_NE("", Window->TipOver(Table, 2)) << "the mark's tip";
+    Window->Press(Table, Key::Z, Held::Control);
+    EXPECT_EQ(item(3), Row(2)[1]) << "undone";
+    Window->Press(Table, Key::C, Held::Control);
+    Window->Press(Table, Key::Down);
+    Window->Press(Table, Key::V, Held::Control);
+    EXPECT_EQ((Texts{"4", item(3), Shown(ControlId::ListBox3, 8), "50 / 50"}), Row(3));
+    Window->Press(Table, Key::Delete);
+    EXPECT_EQ((Texts{"4", "（空）", "", ""}), Row(3));
+    EXPECT_EQ("", Window->TipOver(Table, 2));
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+}
+
+TEST_F(overview_scenarios, empty_and_unseen_rows_are_dimmed_and_a_line_ends_what_the_game_shows) {
+    Load(Save);
+    const int capacity = demo::DemoCapacity;
+    const double used = TextContrast(Window->DrawnEntry(Table, 0).Pixels);
+    for (int row : {7, capacity}) { // an empty slot; the first the game does not show
+        const double dimmed = TextContrast(Window->DrawnEntry(Table, row).Pixels);
+        EXPECT_LT(dimmed, used) << "row " << row;
+        EXPECT_GE(dimmed, window::DimmedContrast) << "row " << row;
+    }
+    EXPECT_TRUE(EndsInALine(Window->DrawnEntry(Table, capacity - 1)));
+    EXPECT_FALSE(EndsInALine(Window->DrawnEntry(Table, capacity - 2)));
+    EXPECT_FALSE(EndsInALine(Window->DrawnEntry(Table, capacity)));
+    EXPECT_EQ(editor::HiddenSlotNote(capacity), Window->TipOver(Table, capacity));
+}
+
+TEST_F(overview_scenarios, a_real_save_shows_every_slot_as_the_fields_do_and_keeps_what_is_worn) {
+    if (!testing_support::HasGameData())
+        GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
+    namespace fs = std::filesystem;
+    using testing_support::NativePath;
+    const fs::path game = NativePath(Game.Folder());
+    const fs::path data = NativePath(testing_support::GameDataFolder());
+    fs::remove_all(game / "Modules");
+    testing_support::CopyTree(data / "Data", game / "Data");
+    testing_support::CopyTree(data / "Modules" / "Base", game / "Modules" / "Base");
+    fs::create_directories(game / "Savegames" / "Base");
+    const std::string save = Game / "Savegames/Base/sg01.sav";
+    testing_support::WriteBytes(save,
+                                ReadBytes(testing_support::GameData("Savegames/Base/sg01.sav")));
+    const auto original = ReadBytes(save);
+    Load(save);
+    ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;
+    for (int position = 0; position < savefile::SlotCount; ++position) {
+        Window->ClickEntry(ControlId::ListBox2, position);
+        Texts expected = FieldsAsCells();
+        if (Row(position)[1] == "（空）")
+            expected = {expected[0], "（空）", "", ""};
+        EXPECT_EQ(expected, Row(position)) << "slot " << position + 1;
+    }
+    EXPECT_NE("（空）", Row(window::HeadingRow + 1)[1]) << "the player wields a weapon";
+
+    Window->ClickEntry(ControlId::ListBox2, 0);
+    Window->ClickEntry(ControlId::ListBox1, 5);
+    Window->Click(ControlId::Button2);
+    Window->Click(ControlId::Button3);
+    ASSERT_EQ(1u, Dialogs.Boxes.size());
+    EXPECT_EQ(editor::SavedMessage, Dialogs.Boxes[0].Text);
+    platform::TMemoryStream image;
+    const auto worn = static_cast<std::ptrdiff_t>(savefile::FindInventoryAnchor(save, image) - 88);
+    const auto saved = ReadBytes(save);
+    EXPECT_TRUE(
+        std::equal(original.begin() + worn, original.begin() + worn + 80, saved.begin() + worn))
+        << "what is worn is shown, never written";
+    EXPECT_NE(original, saved);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/Ansi.h"
 #include "window/DialogScript.h"
 
+#include <algorithm>
+
 namespace window {
 
 using editor::ButtonId;
@@ -39,7 +41,11 @@ void EditorForm::CreateControls() {
         if (Spec(id).Kind == ControlKind::ListBox)
             ListControl(id).SetEntryHeight(EntryHeight);
     }
-    ListControl(ControlId::ListBox2).OnClick = [this] { ListBox2Click(); };
+    ListControl(ControlId::ListBox2).OnClick = [this] {
+        Table().SelectRow(ListControl(ControlId::ListBox2).SelectedPosition());
+        ListBox2Click();
+    };
+    Table().OnClick = [this] { TableClicked(); };
     for (ControlId list : {ControlId::ListBox1, ControlId::ListBox3})
         ListControl(list).OnClick = [this] { Actions.Run(&editor::EditorActions::ShowPicked); };
     SetEnabled(ControlId::Edit5, false); // until a slot with an amount is selected
@@ -64,6 +70,17 @@ void EditorForm::Clicked(ControlId control) {
     default:
         return;
     }
+}
+
+void EditorForm::TableClicked() {
+    TListControl& slots = ListControl(ControlId::ListBox2);
+    const int row = Table().SelectedRow();
+    if (!TTableControl::Selectable(row)) { // a worn record or the heading: the slot stays
+        Table().SelectRow(slots.SelectedPosition());
+        return;
+    }
+    slots.SelectPosition(row);
+    ListBox2Click();
 }
 
 void EditorForm::FilesDropped(const std::vector<std::string>& paths) {
@@ -101,8 +118,12 @@ bool EditorForm::KeyDown(std::optional<ControlId> control, const KeyPress& key) 
                       : key.Name == KeyName::Enter  ? editor::EnterKey
                       : key.Name == KeyName::Delete ? editor::DeleteKey
                                                     : '\0';
-    if (const auto command = editor::CommandOf(code, key.Control, key.Shift, key.Alt,
-                                               control ? ListOf(*control) : std::nullopt)) {
+    // The overview's keys are the slot list's.
+    const std::optional<ListId> list = control == ControlId::ListView1
+                                           ? std::optional(ListId::Slots)
+                                       : control ? ListOf(*control)
+                                                 : std::nullopt;
+    if (const auto command = editor::CommandOf(code, key.Control, key.Shift, key.Alt, list)) {
         if (!key.Repeat || key.Name != KeyName::Enter) // a held Enter modifies once
             Actions.Run(*command);
         return true;
@@ -129,8 +150,16 @@ void EditorForm::Painted() {
 }
 
 ScreenRect EditorForm::PlacedFrame(ScreenRect available) const {
-    return FitFrame({Scaled(FrameLeft), Scaled(FrameTop), Scaled(OuterWidth), Scaled(OuterHeight)},
-                    available);
+    return OpeningFrame(
+        {Scaled(FrameLeft), Scaled(FrameTop), Scaled(OuterWidth), Scaled(OuterHeight)},
+        Scaled(WideOuterWidth), available);
+}
+
+ScreenRect EditorForm::TablePlace(int clientWidth, int clientHeight) const {
+    const ControlSpec& table = Spec(ControlId::ListView1);
+    const int left = Scaled(table.Left), top = Scaled(table.Top), margin = Scaled(TableMargin);
+    return {left, top, std::max(Scaled(table.Width), clientWidth - left - margin),
+            clientHeight - top - margin};
 }
 
 void EditorForm::ApplyDeferredFonts() {
@@ -155,6 +184,8 @@ void EditorForm::SetListVisible(ListId list, bool visible) {
     if (list == ListId::Modifiers) // the amount stands beside the modifiers
         for (ControlId control : {ControlId::Label6, ControlId::Edit5})
             SetVisible(control, visible);
+    if (list == ListId::Slots) // and the overview beside the slots
+        SetVisible(ControlId::ListView1, visible);
 }
 
 void EditorForm::SetLoadingLabelVisible(bool visible) {
@@ -183,6 +214,8 @@ void EditorForm::SelectFirst(ListId list) {
 
 void EditorForm::SelectPosition(ListId list, int position) {
     ListControl(ControlOf(list)).SelectPosition(position);
+    if (list == ListId::Slots)
+        Table().SelectRow(position);
 }
 
 void EditorForm::FocusList(ListId list) {
@@ -200,6 +233,26 @@ void EditorForm::ShowSlotRow(int position, const editor::SlotRow& row) {
         slots.SetDimmed(position, *row.HiddenNote);
     else
         slots.ClearDimmed(position);
+    TableRow cells;
+    cells.Cells = {row.Cells.Number, row.Cells.Item, row.Cells.Modifier, row.Cells.Amount};
+    cells.Dimmed = row.Cells.Empty || row.HiddenNote.has_value();
+    cells.Marked = row.LoadedTip.has_value();
+    cells.Tip = slots.TipOf(position);
+    Table().SetRow(position, std::move(cells));
+}
+
+void EditorForm::ShowWornRow(int index, const editor::SlotCells& cells) {
+    TableRow row;
+    row.Cells = {cells.Number, cells.Item, cells.Modifier, cells.Amount};
+    row.Dimmed = cells.Empty;
+    Table().SetRow(HeadingRow + 1 + index, std::move(row));
+}
+
+void EditorForm::ShowCapacity(std::optional<int> slots) {
+    TableRow heading;
+    heading.Cells[0] = platform::Utf8ToAnsi(WornHeading);
+    Table().SetRow(HeadingRow, std::move(heading));
+    Table().SetLineAfter(slots && *slots < SlotRows ? *slots - 1 : -1);
 }
 
 void EditorForm::SetFieldText(FieldId field, const std::string& text) {

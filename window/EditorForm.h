@@ -8,6 +8,7 @@
 #include "window/FindController.h"
 #include "window/FormLayout.h"
 #include "window/ListControl.h"
+#include "window/TableControl.h"
 #include "window/WindowPlacement.h"
 
 #include <functional>
@@ -55,6 +56,8 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void SelectPosition(editor::ListId list, int position) override;
     void FocusList(editor::ListId list) override;
     void ShowSlotRow(int position, const editor::SlotRow& row) override;
+    void ShowWornRow(int index, const editor::SlotCells& cells) override;
+    void ShowCapacity(std::optional<int> slots) override;
     void SetFieldText(editor::FieldId field, const std::string& text) override;
     void SetAmountField(const std::string& caption, const std::string& text, bool enabled) override;
     std::string AmountFieldText() const override { return Text(layout::ControlId::Edit5); }
@@ -85,14 +88,19 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     void FilesDropped(const std::vector<std::string>& paths);
     bool CloseQuery() { return Closing || Actions.RequestClose(); }
     void Painted();
-    // The outer frame's place on a screen whose usable area is `available`, in its pixels.
+    // The outer frame's place on a screen whose usable area is `available`, in its pixels: wide
+    // enough for the overview where the screen has room for that at the window's own place.
     ScreenRect PlacedFrame(ScreenRect available) const;
+    // The overview's place in a client area of this size, in screen pixels: its own left and
+    // top, the rest of the width (at least its own) and of the height.
+    ScreenRect TablePlace(int clientWidth, int clientHeight) const;
     bool NothingFound() const { return Find.NothingFound(); }
 
     // The primitives.
     // Makes the control of the row, at its place, with its caption, shown as the row says.
     virtual void MakeControl(const layout::ControlSpec& spec) = 0;
     virtual TListControl& ListControl(layout::ControlId list) const = 0;
+    virtual TTableControl& Table() const = 0;
     virtual void SetVisible(layout::ControlId control, bool visible) = 0;
     virtual void SetEnabled(layout::ControlId control, bool enabled) = 0;
     // The font of its kind; a control of the table's AutoSize sizes itself to its caption.
@@ -119,6 +127,8 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     friend struct FormAccess; // of the tests
 
     BoxAnswer ShowBox(const ShownBox& box);
+    // The user selected a row of the overview: its slot, as a click in the slot list.
+    void TableClicked();
     void ApplyDeferredFonts();
 
     // The find field's view.

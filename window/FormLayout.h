@@ -28,6 +28,7 @@ enum class ControlKind {
     Field,       // a read-only edit field
     FindField,   // an edit field reached by the mouse and Ctrl+F, never by Tab
     NumberField, // an edit field the player types a number into, in the tab chain
+    Table,       // the overview: rows of cells, one selection; it fills the window's right side
 };
 
 enum class FontKind {
@@ -56,8 +57,9 @@ enum class ControlId {
     Edit4,
     Label6,
     Edit5,
+    ListView1,
 };
-inline constexpr size_t ControlCount = 17;
+inline constexpr size_t ControlCount = 18;
 
 inline constexpr int NoTab = -1;
 
@@ -93,7 +95,9 @@ inline constexpr std::array<ControlSpec, ControlCount> Controls{{
     {ControlId::Edit4,    ControlKind::FindField, "Edit4",    "",         592, 36,  169, 21,  FontKind::Window, NoTab, false, false},
     // The selected slot's amount or hit points, under finding.
     {ControlId::Label6,   ControlKind::Label,     "Label6",   "数量",     592, 68,  65,  17,  FontKind::Window, NoTab, false, false},
-    {ControlId::Edit5,    ControlKind::NumberField, "Edit5",  "",         592, 88,  169, 21,  FontKind::Window, 9,     false, false},
+    {ControlId::Edit5,    ControlKind::NumberField, "Edit5",  "",         592, 88,  169, 21,  FontKind::Window, 10,    false, false},
+    // The overview, right of everything else; its place at the window's own size.
+    {ControlId::ListView1, ControlKind::Table,    "ListView1", "",        775, 16,  510, 469, FontKind::Song13, 9,     false, false},
 }};
 // clang-format on
 
@@ -150,6 +154,8 @@ constexpr const char* AccessibleName(ControlId control) {
         return "箱子号列表";
     case ControlId::ListBox3:
         return "前缀列表";
+    case ControlId::ListView1:
+        return "背包一览";
     default:
         break;
     }
@@ -177,6 +183,11 @@ template <typename Predicate> constexpr size_t CountControls(Predicate predicate
 
 inline constexpr size_t TabChainLength =
     CountControls([](const ControlSpec& control) { return control.TabIndex != NoTab; });
+
+// The frame's width that shows the overview whole beside the other controls.
+inline constexpr int WideOuterWidth = OuterWidth + 510 + 16;
+// The overview's margin to the window's right and bottom edges.
+inline constexpr int TableMargin = 16;
 
 // The controls in the tab chain, in its order.
 constexpr std::array<ControlId, TabChainLength> TabChain() {

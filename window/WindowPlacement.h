@@ -24,4 +24,13 @@ inline ScreenRect FitFrame(ScreenRect frame, ScreenRect available) {
     return frame;
 }
 
+// The frame the window opens with: `wideWidth` wide where the screen has room for that at the
+// frame's own place (its left edge and right edge on the screen), its own width otherwise; then
+// fitted as above.
+inline ScreenRect OpeningFrame(ScreenRect frame, int wideWidth, ScreenRect available) {
+    if (frame.Left >= available.Left && frame.Left + wideWidth <= available.Left + available.Width)
+        frame.Width = wideWidth;
+    return FitFrame(frame, available);
+}
+
 } // namespace window

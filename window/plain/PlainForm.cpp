@@ -103,7 +103,10 @@ void PlainForm::ClickEntry(ControlId list, int index) {
     if (!TakesFocus(list))
         return;
     FocusedControl = list;
-    List(list).SelectByUser(index);
+    if (list == ControlId::ListView1)
+        OverviewTable.SelectByUser(index);
+    else
+        List(list).SelectByUser(index);
 }
 
 void PlainForm::Press(ControlId target, const PlainKey& key) {
@@ -144,6 +147,9 @@ void PlainForm::Press(ControlId target, const PlainKey& key) {
     case PlainKey::Down:
     case PlainKey::Home:
     case PlainKey::End:
+        if (target == ControlId::ListView1 &&
+            (key.Key == PlainKey::Up || key.Key == PlainKey::Down))
+            OverviewTable.MoveSelection(key.Key == PlainKey::Down);
         if (list) {
             constexpr PlainList::Move moves[] = {PlainList::Move::Up, PlainList::Move::Down,
                                                  PlainList::Move::Home, PlainList::Move::End};

@@ -2,6 +2,7 @@
 
 #include "window/EditorForm.h"
 #include "window/plain/PlainList.h"
+#include "window/plain/PlainTable.h"
 
 #include <array>
 #include <deque>
@@ -51,6 +52,7 @@ class PlainForm final : public EditorForm {
     std::string Text(layout::ControlId control) const override { return Of(control).Text; }
     std::optional<layout::ControlId> Focused() const { return FocusedControl; }
     PlainList& List(layout::ControlId list) { return Lists[ListIndex(list)]; }
+    PlainTable& Overview() { return OverviewTable; }
     bool AcceptsDrops() const { return DropsAccepted; }
     bool NoMatchShown() const { return NoMatch; }
     const std::string& Clipboard() const { return ClipboardText; }
@@ -79,6 +81,7 @@ class PlainForm final : public EditorForm {
 
     void MakeControl(const layout::ControlSpec& spec) override;
     TListControl& ListControl(layout::ControlId list) const override;
+    TTableControl& Table() const override { return OverviewTable; }
     void SetVisible(layout::ControlId control, bool visible) override;
     void SetEnabled(layout::ControlId control, bool enabled) override;
     void SetFont(layout::ControlId, layout::FontKind) override {}
@@ -93,6 +96,7 @@ class PlainForm final : public EditorForm {
 
     std::array<Control, layout::ControlCount> Controls{};
     mutable std::array<PlainList, 3> Lists{};
+    mutable PlainTable OverviewTable;
     std::optional<layout::ControlId> FocusedControl;
     std::deque<std::function<void()>> Turns;
     std::string ClipboardText;

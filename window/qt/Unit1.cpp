@@ -3,6 +3,7 @@
 #include "window/Look.h"
 #include "window/qt/Application.h"
 #include "window/qt/Fonts.h"
+#include "window/qt/Table.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,7 +66,8 @@ TForm1::TForm1(std::string gameFolder, QWidget* parent)
     // Every control takes the window's font; the Chinese fonts come after the first paint.
     setFont(window::qt::WindowFont());
     resize(ClientWidth, ClientHeight);
-    PlaceOnScreen();
+    const window::ScreenRect placed = PlaceOnScreen();
+    resize(placed.Width - (OuterWidth - ClientWidth), ClientHeight);
     OpenDialog1.Filter = QString::fromUtf8(OpenFilter);
     setAccessibleName(QString::fromUtf8(WindowAccessibleName));
     CreateControls();
@@ -93,6 +95,9 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     }
     case ControlKind::ListBox:
         control = new TListBox(this);
+        break;
+    case ControlKind::Table:
+        control = new window::qt::TTable(this);
         break;
     case ControlKind::Button: {
         auto* button = new QPushButton(caption, this);
@@ -128,6 +133,19 @@ window::TListControl& TForm1::ListControl(ControlId list) const {
     return *static_cast<TListBox*>(Control(list));
 }
 
+window::TTableControl& TForm1::Table() const {
+    return *static_cast<window::qt::TTable*>(Control(ControlId::ListView1));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The overview fills the window's right side, as wide as the window allows.
+    if (QWidget* table = Control(ControlId::ListView1)) {
+        const window::ScreenRect place = TablePlace(width(), height());
+        table->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    }
+}
+
 void TForm1::SetVisible(ControlId control, bool visible) {
     // The find field's clear icon is loaded with it: not before the field is first shown.
     if (visible && Spec(control).Kind == ControlKind::FindField)
@@ -137,6 +155,8 @@ void TForm1::SetVisible(ControlId control, bool visible) {
 
 void TForm1::SetFont(ControlId control, FontKind font) {
     Control(control)->setFont(window::qt::FontOf(font));
+    if (control == ControlId::ListView1)
+        static_cast<window::qt::TTable*>(Control(control))->FitRows();
     if (Spec(control).AutoSize)
         Control(control)->adjustSize();
 }
@@ -203,13 +223,14 @@ void TForm1::dropEvent(QDropEvent* event) {
     FilesDropped(paths);
 }
 
-void TForm1::PlaceOnScreen() {
+window::ScreenRect TForm1::PlaceOnScreen() {
     window::ScreenRect frame{FrameLeft, FrameTop, OuterWidth, OuterHeight};
     if (QScreen* shown = screen()) {
         const QRect area = shown->availableGeometry();
         frame = PlacedFrame({area.left(), area.top(), area.width(), area.height()});
     }
     move(frame.Left, frame.Top);
+    return frame;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -220,7 +241,8 @@ void TForm1::showEvent(QShowEvent* event) {
     // The frame is known once the window is mapped: give the outer frame its fixed size.
     QTimer::singleShot(0, this, [this] {
         const QSize frame = frameGeometry().size() - size();
-        resize(OuterWidth - frame.width(), OuterHeight - frame.height());
+        const window::ScreenRect placed = PlaceOnScreen();
+        resize(placed.Width - frame.width(), OuterHeight - frame.height());
         PlaceOnScreen();
     });
 }

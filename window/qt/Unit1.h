@@ -29,12 +29,14 @@ class TForm1 : public QWidget, public window::EditorForm {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     using ControlId = window::layout::ControlId;
 
     void MakeControl(const window::layout::ControlSpec& spec) override;
     window::TListControl& ListControl(window::layout::ControlId list) const override;
+    window::TTableControl& Table() const override;
     void SetVisible(window::layout::ControlId control, bool visible) override;
     void SetEnabled(ControlId control, bool enabled) override {
         Control(control)->setEnabled(enabled);
@@ -60,8 +62,8 @@ class TForm1 : public QWidget, public window::EditorForm {
     QWidget* Control(window::layout::ControlId id) const {
         return Widgets[static_cast<size_t>(id)];
     }
-    // At its fixed place, or moved to lie wholly on the screen.
-    void PlaceOnScreen();
+    // At its fixed place, or moved to lie wholly on the screen; the frame it opens with.
+    window::ScreenRect PlaceOnScreen();
 
     std::array<QWidget*, window::layout::ControlCount> Widgets{};
     bool FramePlaced = false;

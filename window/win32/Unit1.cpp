@@ -151,6 +151,11 @@ void TForm1::MakeControl(const ControlSpec& spec) {
         control = Lists[at]->Handle();
         if (spec.ShownAtStart)
             ShowWindow(control, SW_SHOW);
+    } else if (spec.Kind == ControlKind::Table) {
+        Overview = std::make_unique<window::win32::TTable>(Handle, ControlIdOf(spec.Id), spec.Left,
+                                                           spec.Top, spec.Width, spec.Height);
+        control = Overview->Handle();
+        PlaceTable();
     } else {
         const wchar_t* windowClass = L"STATIC";
         DWORD style = SS_LEFT, exStyle = 0;
@@ -176,6 +181,7 @@ void TForm1::MakeControl(const ControlSpec& spec) {
             break;
         case ControlKind::Label:
         case ControlKind::ListBox:
+        case ControlKind::Table:
             break;
         }
         // The focus moves through the controls in their creation order.
@@ -318,6 +324,17 @@ void TForm1::Destroy() {
         DestroyWindow(Handle);
 }
 
+void TForm1::PlaceTable() {
+    // The overview fills the window's right side, as wide as the window allows.
+    if (Overview == nullptr)
+        return;
+    RECT client{};
+    GetClientRect(Handle, &client);
+    const window::ScreenRect place = TablePlace(client.right, client.bottom);
+    SetWindowPos(Overview->Handle(), nullptr, place.Left, place.Top, place.Width, place.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TForm1::PlaceOnScreen() {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -386,12 +403,19 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         TListBox* list = ListOfId(static_cast<int>(header.idFrom));
         if (list != nullptr && header.hwndFrom == list->Handle()) // not a tooltip's tool id
             return list->Notified(header);
+        if (Overview != nullptr && header.hwndFrom == Overview->Handle())
+            return Overview->Notified(header);
         break;
     }
+    case WM_SIZE:
+        PlaceTable();
+        break;
     case WM_SYSCOLORCHANGE: // reaches the top windows alone
         for (const auto& list : Lists)
             if (list != nullptr)
                 list->SystemColoursChanged();
+        if (Overview != nullptr)
+            Overview->SystemColoursChanged();
         break;
     case WM_CTLCOLOREDIT:
         if (reinterpret_cast<HWND>(lParam) == Control(ControlId::Edit4) && NothingFound()) {

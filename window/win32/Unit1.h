@@ -5,6 +5,7 @@
 #include "window/win32/ListBox.h"
 #include "window/win32/MessageLoop.h"
 #include "window/win32/Screen.h"
+#include "window/win32/Table.h"
 #include "window/win32/Texts.h"
 
 #include <array>
@@ -47,6 +48,7 @@ class TForm1 : public window::EditorForm {
     window::TListControl& ListControl(ControlId list) const override {
         return *Lists[static_cast<size_t>(list)];
     }
+    window::TTableControl& Table() const override { return *Overview; }
     void SetVisible(ControlId control, bool visible) override;
     void SetEnabled(window::layout::ControlId control, bool enabled) override;
     void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;
@@ -76,11 +78,13 @@ class TForm1 : public window::EditorForm {
     // The list of a child window's id, null when it is none or is being made.
     window::win32::TListBox* ListOfId(int id) const;
     void PlaceOnScreen();
+    void PlaceTable();
     void Thaw();
     void Touched(HWND window, bool cameOrWent);
 
     std::array<HWND, window::layout::ControlCount> Windows{};
     std::array<std::unique_ptr<window::win32::TListBox>, window::layout::ControlCount> Lists;
+    std::unique_ptr<window::win32::TTable> Overview;
     std::deque<std::function<void()>> NextTurns;
     const bool QuitOnDestroy;
     HWND Tooltip = nullptr; // the find field's

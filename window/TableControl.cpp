@@ -1,0 +1,21 @@
+#include "window/TableControl.h"
+
+namespace window {
+
+TTableControl::TTableControl() : Rows(TableRowCount) {}
+
+void TTableControl::SetRow(int index, TableRow row) {
+    Rows.at(static_cast<size_t>(index)) = std::move(row);
+    RowChanged(index);
+}
+
+void TTableControl::SetLineAfter(int index) {
+    const int before = LineRow;
+    LineRow = index;
+    if (before >= 0)
+        RowChanged(before);
+    if (index >= 0)
+        RowChanged(index);
+}
+
+} // namespace window
