@@ -16,6 +16,8 @@ inline constexpr int TableRowCount = SlotRows + 1 + WornRows;
 inline constexpr int TableColumnCount = 4;
 inline constexpr const char* TableColumns[TableColumnCount] = {"箱子号", "物品", "前缀", "数量"};
 inline constexpr const char* WornHeading = "身上装备";
+// The columns' widths in 96-dpi pixels, within the table's own 510; the amount takes the rest.
+inline constexpr int TableColumnWidths[TableColumnCount] = {56, 190, 170, 70};
 
 // A row as drawn, in catalogue text.
 struct TableRow {

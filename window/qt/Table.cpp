@@ -79,12 +79,16 @@ TTable::TTable(QWidget* parent) : QTableView(parent), Model(new RowModel(*this))
     setShowGrid(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
+    // The names share what the window gives the table; the number and the amount keep theirs.
+    horizontalHeader()->setMinimumSectionSize(40);
+    for (int column = 0; column < TableColumnCount; ++column) {
+        const bool names = column == 1 || column == 2;
+        horizontalHeader()->setSectionResizeMode(column,
+                                                 names ? QHeaderView::Stretch : QHeaderView::Fixed);
+        setColumnWidth(column, TableColumnWidths[column]);
+    }
     setSpan(HeadingRow, 0, 1, TableColumnCount);
-    const int widths[TableColumnCount] = {48, 200, 170};
-    for (int column = 0; column + 1 < TableColumnCount; ++column)
-        setColumnWidth(column, widths[column]);
     FitRows();
 }
 

@@ -31,13 +31,12 @@ TTable::TTable(HWND parent, int id, int left, int top, int width, int height)
                              GetModuleHandleW(nullptr), nullptr)) {
     const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
     SendMessageW(Window, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-    const int widths[TableColumnCount] = {48, 200, 170, 80};
     for (int column = 0; column < TableColumnCount; ++column) {
         std::wstring caption = Wide(TableColumns[column]);
         LVCOLUMNW spec{};
         spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         spec.pszText = caption.data();
-        spec.cx = Scale(widths[column]);
+        spec.cx = Scale(TableColumnWidths[column]);
         spec.iSubItem = column;
         SendMessageW(Window, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&spec));
@@ -46,6 +45,17 @@ TTable::TTable(HWND parent, int id, int left, int top, int width, int height)
     const bool selecting = std::exchange(Selecting, true);
     SendMessageW(Window, LVM_SETITEMCOUNT, TableRowCount, LVSICF_NOSCROLL);
     Selecting = selecting;
+}
+
+void TTable::FitColumns() {
+    RECT client{};
+    GetClientRect(Window, &client);
+    const int fixed = Scale(TableColumnWidths[0]) + Scale(TableColumnWidths[3]);
+    const int own = Scale(TableColumnWidths[1]) + Scale(TableColumnWidths[2]);
+    const int names = std::max(static_cast<int>(client.right) - fixed, Scale(80));
+    const int item = names * Scale(TableColumnWidths[1]) / std::max(own, 1);
+    SendMessageW(Window, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(item, 0));
+    SendMessageW(Window, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(names - item, 0));
 }
 
 TTable::~TTable() {

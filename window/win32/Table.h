@@ -25,6 +25,8 @@ class TTable : public TTableControl {
     // The parent passes the control's WM_NOTIFY here: the cells' texts and look, the tips, the
     // user's selections.
     LRESULT Notified(const NMHDR& header);
+    // After a change of size: the names share the width; the number and the amount keep theirs.
+    void FitColumns();
     // The parent passes WM_SYSCOLORCHANGE here.
     void SystemColoursChanged();
 

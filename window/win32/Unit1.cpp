@@ -333,6 +333,7 @@ void TForm1::PlaceTable() {
     const window::ScreenRect place = TablePlace(client.right, client.bottom);
     SetWindowPos(Overview->Handle(), nullptr, place.Left, place.Top, place.Width, place.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    Overview->FitColumns();
 }
 
 void TForm1::PlaceOnScreen() {
