@@ -2,6 +2,7 @@
 #include "WindowScenarios.h"
 
 #include "FormAccess.h"
+#include "demo/DemoGame.h"
 #include "editor/Messages.h"
 #include "window/Look.h"
 #include "window/qt/Application.h"
@@ -62,7 +63,10 @@ class QtDriver : public WindowDriver {
         const QRect place = Widget(control)->geometry();
         return {place.left(), place.top(), place.width(), place.height()};
     }
-    bool Visible(ControlId control) override { return Widget(control)->isVisible(); }
+    bool Visible(ControlId control) override {
+        QWidget* widget = Widget(control); // the overview is made after the first paint
+        return widget != nullptr && widget->isVisible();
+    }
     bool Enabled(ControlId control) override { return Widget(control)->isEnabled(); }
     std::string Text(ControlId control) override {
         QWidget* widget = Widget(control);
@@ -305,6 +309,29 @@ TEST_F(qt_window, resizing_moves_no_control) {
     Form().resize(400, 300);
     QApplication::processEvents();
     EXPECT_EQ(before, save->geometry());
+}
+
+TEST_F(qt_window, the_overview_fills_the_height_and_any_width_beyond_its_own) {
+    Load(Save);
+    QWidget* table = Driver().Widget(ControlId::ListView1);
+    Form().resize(1400, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(QRect(775, 16, 1400 - 775 - 16, 600 - 32), table->geometry());
+    Form().resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(QRect(775, 16, 510, 500 - 32), table->geometry()) << "never narrower than its own";
+}
+
+TEST(qt_window_start, nothing_of_the_overview_exists_before_the_first_paint) {
+    testing_support::TempDir game;
+    demo::WriteDemoGame(testing_support::NativePath(game.Folder()));
+    TForm1 form(game.Folder());
+    EXPECT_EQ(nullptr, form.findChild<QWidget*>("ListView1"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int turn = 0; turn < 100 && form.findChild<QWidget*>("ListView1") == nullptr; ++turn)
+        QTest::qWait(10);
+    EXPECT_NE(nullptr, form.findChild<QWidget*>("ListView1")) << "made once the window is shown";
 }
 
 TEST_F(qt_window, keypad_enter_presses_the_focused_button) {

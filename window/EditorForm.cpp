@@ -37,15 +37,16 @@ EditorForm::EditorForm(std::string gameFolder)
 
 void EditorForm::CreateControls() {
     for (ControlId id : CreationOrder()) {
+        if (Spec(id).Kind == ControlKind::Table)
+            continue; // made after the first paint, or when first needed
         MakeControl(Spec(id));
         if (Spec(id).Kind == ControlKind::ListBox)
             ListControl(id).SetEntryHeight(EntryHeight);
     }
     ListControl(ControlId::ListBox2).OnClick = [this] {
-        Table().SelectRow(ListControl(ControlId::ListBox2).SelectedPosition());
+        Overview().SelectRow(ListControl(ControlId::ListBox2).SelectedPosition());
         ListBox2Click();
     };
-    Table().OnClick = [this] { TableClicked(); };
     for (ControlId list : {ControlId::ListBox1, ControlId::ListBox3})
         ListControl(list).OnClick = [this] { Actions.Run(&editor::EditorActions::ShowPicked); };
     SetEnabled(ControlId::Edit5, false); // until a slot with an amount is selected
@@ -72,11 +73,22 @@ void EditorForm::Clicked(ControlId control) {
     }
 }
 
+TTableControl& EditorForm::Overview() {
+    if (!TableMade) {
+        TableMade = true;
+        MakeControl(Spec(ControlId::ListView1));
+        Table().OnClick = [this] { TableClicked(); };
+        if (FontsApplied)
+            SetFont(ControlId::ListView1, Spec(ControlId::ListView1).Font);
+    }
+    return Table();
+}
+
 void EditorForm::TableClicked() {
     TListControl& slots = ListControl(ControlId::ListBox2);
-    const int row = Table().SelectedRow();
+    const int row = Overview().SelectedRow();
     if (!TTableControl::Selectable(row)) { // a worn record or the heading: the slot stays
-        Table().SelectRow(slots.SelectedPosition());
+        Overview().SelectRow(slots.SelectedPosition());
         return;
     }
     slots.SelectPosition(row);
@@ -146,6 +158,7 @@ void EditorForm::Painted() {
     AtNextTurn([this] {
         platform::InitialiseCodePage();
         ApplyDeferredFonts();
+        Overview();
     });
 }
 
@@ -169,6 +182,8 @@ void EditorForm::ApplyDeferredFonts() {
         return;
     FontsApplied = true;
     for (ControlId id : DeferredFontControls()) {
+        if (Spec(id).Kind == ControlKind::Table && !TableMade)
+            continue; // it takes its font when it is made
         SetFont(id, Spec(id).Font);
         if (Spec(id).Kind == ControlKind::ListBox) // a new font may reset the entry height
             ListControl(id).SetEntryHeight(EntryHeight);
@@ -184,8 +199,10 @@ void EditorForm::SetListVisible(ListId list, bool visible) {
     if (list == ListId::Modifiers) // the amount stands beside the modifiers
         for (ControlId control : {ControlId::Label6, ControlId::Edit5})
             SetVisible(control, visible);
-    if (list == ListId::Slots) // and the overview beside the slots
+    if (list == ListId::Slots && (visible || TableMade)) { // and the overview beside the slots
+        Overview();
         SetVisible(ControlId::ListView1, visible);
+    }
 }
 
 void EditorForm::SetLoadingLabelVisible(bool visible) {
@@ -215,7 +232,7 @@ void EditorForm::SelectFirst(ListId list) {
 void EditorForm::SelectPosition(ListId list, int position) {
     ListControl(ControlOf(list)).SelectPosition(position);
     if (list == ListId::Slots)
-        Table().SelectRow(position);
+        Overview().SelectRow(position);
 }
 
 void EditorForm::FocusList(ListId list) {
@@ -238,21 +255,21 @@ void EditorForm::ShowSlotRow(int position, const editor::SlotRow& row) {
     cells.Dimmed = row.Cells.Empty || row.HiddenNote.has_value();
     cells.Marked = row.LoadedTip.has_value();
     cells.Tip = slots.TipOf(position);
-    Table().SetRow(position, std::move(cells));
+    Overview().SetRow(position, std::move(cells));
 }
 
 void EditorForm::ShowWornRow(int index, const editor::SlotCells& cells) {
     TableRow row;
     row.Cells = {cells.Number, cells.Item, cells.Modifier, cells.Amount};
     row.Dimmed = cells.Empty;
-    Table().SetRow(HeadingRow + 1 + index, std::move(row));
+    Overview().SetRow(HeadingRow + 1 + index, std::move(row));
 }
 
 void EditorForm::ShowCapacity(std::optional<int> slots) {
     TableRow heading;
     heading.Cells[0] = platform::Utf8ToAnsi(WornHeading);
-    Table().SetRow(HeadingRow, std::move(heading));
-    Table().SetLineAfter(slots && *slots < SlotRows ? *slots - 1 : -1);
+    Overview().SetRow(HeadingRow, std::move(heading));
+    Overview().SetLineAfter(slots && *slots < SlotRows ? *slots - 1 : -1);
 }
 
 void EditorForm::SetFieldText(FieldId field, const std::string& text) {

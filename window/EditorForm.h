@@ -100,6 +100,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     // Makes the control of the row, at its place, with its caption, shown as the row says.
     virtual void MakeControl(const layout::ControlSpec& spec) = 0;
     virtual TListControl& ListControl(layout::ControlId list) const = 0;
+    // The overview, once the form has made it.
     virtual TTableControl& Table() const = 0;
     virtual void SetVisible(layout::ControlId control, bool visible) = 0;
     virtual void SetEnabled(layout::ControlId control, bool enabled) = 0;
@@ -129,6 +130,8 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     BoxAnswer ShowBox(const ShownBox& box);
     // The user selected a row of the overview: its slot, as a click in the slot list.
     void TableClicked();
+    // The overview, made now if it is not yet: nothing of it exists before the first paint.
+    TTableControl& Overview();
     void ApplyDeferredFonts();
 
     // The find field's view.
@@ -150,6 +153,7 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     bool Closing = false;
     bool FontsApplied = false;
     bool FirstPaintDone = false;
+    bool TableMade = false;
 };
 
 } // namespace window

@@ -8,8 +8,8 @@ xvfb_start() { # [Xvfb options...]
     local fifo number
     fifo=$(mktemp -u "${TMPDIR:-/tmp}/xvfb.XXXXXX")
     mkfifo "$fifo"
-    # Room for the window at 192 dpi.
-    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
+    # Room for the window at 192 dpi, wide enough for its overview (2618 pixels).
+    Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
     xvfb_pid=$!
     read -r -t 30 number <"$fifo" || true
     rm -f "$fifo"

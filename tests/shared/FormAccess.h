@@ -12,7 +12,7 @@ struct FormAccess {
     static TListControl& List(const EditorForm& form, layout::ControlId list) {
         return form.ListControl(list);
     }
-    static TTableControl& Table(const EditorForm& form) { return form.Table(); }
+    static TTableControl& Table(EditorForm& form) { return form.Overview(); }
     // The find field's index is complete: no slice waits for the message loop.
     static bool IndexReady(const EditorForm& form) { return !form.Find.SliceScheduled; }
 };

@@ -127,6 +127,16 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     if (!spec.ShownAtStart)
         control->hide();
     Widgets[static_cast<size_t>(spec.Id)] = control;
+    if (spec.Kind == ControlKind::Table) {
+        // Made after the others: its place in the tab chain is set, and its place in the window.
+        constexpr auto chain = TabChain();
+        const auto at = static_cast<size_t>(spec.TabIndex);
+        QWidget::setTabOrder(Control(chain[at - 1]), control);
+        if (at + 1 < chain.size())
+            QWidget::setTabOrder(control, Control(chain[at + 1]));
+        const window::ScreenRect place = TablePlace(width(), height());
+        control->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    }
 }
 
 window::TListControl& TForm1::ListControl(ControlId list) const {

@@ -155,6 +155,10 @@ void TForm1::MakeControl(const ControlSpec& spec) {
         Overview = std::make_unique<window::win32::TTable>(Handle, ControlIdOf(spec.Id), spec.Left,
                                                            spec.Top, spec.Width, spec.Height);
         control = Overview->Handle();
+        // Made after the others: it goes after the control before it in the tab chain.
+        constexpr auto chain = TabChain();
+        SetWindowPos(control, Control(chain[static_cast<size_t>(spec.TabIndex) - 1]), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         PlaceTable();
     } else {
         const wchar_t* windowClass = L"STATIC";
