@@ -139,3 +139,22 @@ TEST(list_finder, indexes_on_demand_and_follows_the_revision) {
     list.Put(0, "itm_c");
     EXPECT_EQ(0, finder.Find(list, list.Revision(), "c", 1, 0)) << "on from the top, anew";
 }
+
+TEST_F(find_controller, a_text_that_matches_nothing_puts_the_list_back_where_the_find_began) {
+    Find.SetShown(true);
+    RunSlices();
+    View.Selected = 2; // the lamp, when the find begins
+    for (const char* typed : {"s", "sw", "swq"}) {
+        View.Text = typed;
+        Find.TextChanged();
+    }
+    EXPECT_TRUE(Find.NothingFound());
+    EXPECT_EQ(2, View.Selected) << "not the sword that \"s\" found on the way";
+    // The field emptied, a new find begins where the list stands then.
+    View.Text = "";
+    Find.TextChanged();
+    View.Selected = 1;
+    View.Text = "zz";
+    Find.TextChanged();
+    EXPECT_EQ(1, View.Selected);
+}

@@ -243,7 +243,7 @@ TEST_F(window_scenarios, find_box_selects_by_any_part_of_an_entry) {
     EXPECT_FALSE(Window->NothingFound());
     Window->Type(ControlId::Edit4, "zzz");
     EXPECT_TRUE(Window->NothingFound());
-    EXPECT_EQ(1, Window->Selected(items)) << "the selection stays";
+    EXPECT_EQ(0, Window->Selected(items)) << "back where it stood when the find began";
     EXPECT_EQ(16, Window->Entries(items).Count()) << "nothing is hidden";
 
     Window->Press(ControlId::Edit4, Key::Escape);

@@ -1,5 +1,7 @@
 #include "window/Boxes.h"
 
+#include <string_view>
+
 namespace window {
 
 ShownBox ConfirmationBox(const std::string& title, const std::string& text) {
@@ -15,6 +17,13 @@ ShownBox QuestionBox(const std::string& title, const std::string& question) {
 }
 
 std::string WithFullStop(const std::string& message) {
+    // A system's text that ends its sentence in Chinese takes no second full stop after it.
+    for (const char* end : {"。", "！", "？"}) {
+        const std::string_view ending(end);
+        if (message.size() >= ending.size() &&
+            std::string_view(message).substr(message.size() - ending.size()) == ending)
+            return message;
+    }
     // Bytes of a multi-byte character are all above ".", as the character itself is.
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + ".";

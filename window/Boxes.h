@@ -24,7 +24,7 @@ ShownBox ErrorBox(const std::string& title, const std::string& message);     // 
 ShownBox QuestionBox(const std::string& title, const std::string& question);
 
 // The default error display's rule: a full stop is added when the message's last character
-// sorts after ".".
+// sorts after ".", unless the message ends its sentence already in Chinese ("。", "！", "？").
 std::string WithFullStop(const std::string& message);
 // The boxes' title by the platform's default rule: the executable's name without its folder and
 // from its first "." on, every character after the first in lower case.

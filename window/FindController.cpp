@@ -54,15 +54,21 @@ void FindController::IndexSlice() {
 
 void FindController::Find(int step) {
     const std::string query = View.Query();
+    const bool began = LastQuery.empty();
+    LastQuery = query;
     if (!Shown || query.empty()) {
         SetNoMatch(false);
         return;
     }
+    if (began)
+        StartEntry = View.SelectedEntry();
     const TEntryList& list = View.ItemEntries();
     const int found = Index.Find(list, list.Revision(), query, View.SelectedEntry(), step);
     SetNoMatch(found < 0);
     if (found >= 0)
         View.SelectEntry(found);
+    else if (View.SelectedEntry() != StartEntry)
+        View.SelectEntry(StartEntry); // nothing matches: the list stands where the find began
 }
 
 void FindController::SetNoMatch(bool noMatch) {

@@ -26,7 +26,8 @@ class FindView {
 enum class FindKey { Enter, F3, ShiftF3, Escape, Other };
 
 // The find field over the item list: typing selects the first entry at or after the selected one
-// that holds the text; Enter and F3 go to the next, Shift+F3 to the previous; Esc returns to the
+// that holds the text, and a text that matches nothing puts the list back on the entry selected
+// when the find began; Enter and F3 go to the next, Shift+F3 to the previous; Esc returns to the
 // list. It selects as the program does and hides or moves nothing, so a list position stays the
 // number a slot stores. The list is indexed a slice at a time from the message loop, so that the
 // first keystroke finds the index ready and no slice holds the window unpainted.
@@ -57,6 +58,8 @@ class FindController {
     bool SliceScheduled = false;
     bool FirstTurnPassed = false; // since shown: that turn is the list's first paint's
     bool NoMatch = false;
+    std::string LastQuery; // empty: the next text begins a find
+    int StartEntry = -1;   // the entry selected when the find began
 };
 
 } // namespace window
