@@ -13,7 +13,8 @@ TEST(error_display, full_stop_and_title_rules) {
         {"", ""},
         {"保存", "保存."},
         // A system's text that ends its sentence already.
-        {"Cannot create file \"Z:\\a.sav\". 访问被拒绝。", "Cannot create file \"Z:\\a.sav\". 访问被拒绝。"},
+        {"Cannot create file \"Z:\\a.sav\". 访问被拒绝。",
+         "Cannot create file \"Z:\\a.sav\". 访问被拒绝。"},
         {"拒绝！", "拒绝！"},
         {"是否？", "是否？"},
         // The ASCII marks keep the rule: they sort after ".".

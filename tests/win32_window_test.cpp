@@ -3,6 +3,7 @@
 #include "WindowScenarios.h"
 
 #include "FormAccess.h"
+#include "demo/DemoGame.h"
 #include "editor/Messages.h"
 #include "platform/Files.h"
 #include "window/win32/Dialogs.h"
@@ -800,6 +801,34 @@ TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {
             << box.Text << ": " << box.TextFace << " lacks \"a\", \"载\" or \"弯\"";
         EXPECT_TRUE(box.ButtonFontsCover) << box.Text;
     }
+}
+
+TEST_F(win32_window, the_focus_comes_back_to_its_control_after_each_box) {
+    auto slots = demo::DemoSlots();
+    slots[3] = {700, 2}; // slot 4, from another module
+    testing_support::WriteBytes(Save, demo::MakeDemoSave(slots));
+    Load(Save);
+    Script.reset(); // the system shows the boxes
+    ShowSystemDialogs();
+    const auto focused = [] {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(GetCurrentThreadId(), &thread);
+        return thread.hwndFocus;
+    };
+    // 修改 with no slot selected; the item beyond the list, by the keys in the slot list.
+    Window->Focus(ControlId::Button2);
+    Window->Click(ControlId::Button2);
+    ASSERT_EQ(1u, SystemBoxes.size());
+    EXPECT_EQ("'' is not a valid integer value.", SystemBoxes[0].Text);
+    EXPECT_EQ(Handle(ControlId::Button2), focused()) << "not the window itself";
+    Window->Focus(ControlId::ListBox2);
+    Window->Type(ControlId::ListBox2, "4");
+    ASSERT_EQ(2u, SystemBoxes.size());
+    EXPECT_EQ("List index out of bounds (700)", SystemBoxes[1].Text);
+    EXPECT_EQ(Handle(ControlId::ListBox2), focused());
+    Window->Press(ControlId::ListBox2, Key::Down); // the keys still reach the list
+    EXPECT_EQ(4, Window->Selected(ControlId::ListBox2));
 }
 
 TEST_F(win32_window, the_open_dialog_starts_from_the_last_name_and_takes_a_missing_file) {

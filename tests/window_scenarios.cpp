@@ -237,7 +237,7 @@ TEST_F(window_scenarios, find_box_selects_by_any_part_of_an_entry) {
     EXPECT_EQ(15, Window->Selected(items));
     EXPECT_EQ("unchanged", FieldTexts()[0]) << "a selection by program runs no click";
 
-    Window->SetText(ControlId::Edit4, "");
+    Window->Press(ControlId::Edit4, Key::F, Held::Control); // all its text selected: typed over
     Window->Type(ControlId::Edit4, "LONG_SWORD");
     EXPECT_EQ(1, Window->Selected(items));
     EXPECT_FALSE(Window->NothingFound());

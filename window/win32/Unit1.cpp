@@ -244,9 +244,41 @@ void TForm1::Focus(ControlId control, bool selectText) {
 }
 
 window::BoxAnswer TForm1::RunBox(const window::ShownBox& box) {
+    KeepFocus();
     // The confirmation, the one box without an icon, has no owner: it sits on the screen's
     // centre.
-    return window::win32::ShowBox(box.Icon == window::BoxIcon::None ? nullptr : Handle, box);
+    const window::BoxAnswer answer =
+        window::win32::ShowBox(box.Icon == window::BoxIcon::None ? nullptr : Handle, box);
+    RestoreFocus();
+    return answer;
+}
+
+bool TForm1::RunOpenDialog(std::string& fileName) {
+    KeepFocus();
+    const bool chosen = OpenDialog1.Execute(Handle, fileName);
+    RestoreFocus();
+    return chosen;
+}
+
+void TForm1::KeepFocus() {
+    HWND focused = GetFocus();
+    if (focused != nullptr && IsChild(Handle, focused))
+        FocusKept = focused;
+}
+
+void TForm1::RestoreFocus() {
+    // Not while another window of the program is active (a box over it); where none is, as right
+    // after a box closes and before the system activates its owner again, the window takes it.
+    const HWND active = GetActiveWindow();
+    if (Handle == nullptr || FocusKept == nullptr || !IsWindow(FocusKept) ||
+        (active != nullptr && active != Handle))
+        return;
+    // A control turned off meanwhile (Save's buttons) hands it to the next in the tab chain.
+    HWND target = IsWindowEnabled(FocusKept) && IsWindowVisible(FocusKept)
+                      ? FocusKept
+                      : GetNextDlgTabItem(Handle, FocusKept, FALSE);
+    if (target != nullptr)
+        SetFocus(target);
 }
 
 std::string TForm1::ApplicationTitle() const {
@@ -433,6 +465,20 @@ LRESULT TForm1::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             SetBkColor(context, tint);
             SetDCBrushColor(context, tint);
             return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            KeepFocus();
+        } else if (FocusKept != nullptr) {
+            RestoreFocus();
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS: // the window itself: the control that had the focus takes it
+        if (FocusKept != nullptr && IsWindow(FocusKept)) {
+            RestoreFocus();
+            return 0;
         }
         break;
     case WM_PAINT:

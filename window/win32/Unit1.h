@@ -58,9 +58,7 @@ class TForm1 : public window::EditorForm {
         return window::win32::WindowText(Control(box));
     }
     void Focus(window::layout::ControlId control, bool selectText) override;
-    bool RunOpenDialog(std::string& fileName) override {
-        return OpenDialog1.Execute(Handle, fileName);
-    }
+    bool RunOpenDialog(std::string& fileName) override;
     window::BoxAnswer RunBox(const window::ShownBox& box) override;
     std::string ApplicationTitle() const override;
     void ShowNoMatch(bool noMatch) override;
@@ -79,6 +77,10 @@ class TForm1 : public window::EditorForm {
     window::win32::TListBox* ListOfId(int id) const;
     void PlaceOnScreen();
     void PlaceTable();
+    // The control that had the keyboard focus gets it back, as a dialog manager gives it back
+    // after the window was inactive: the window itself never keeps it.
+    void KeepFocus();
+    void RestoreFocus();
     void Thaw();
     void Touched(HWND window, bool cameOrWent);
 
@@ -87,8 +89,9 @@ class TForm1 : public window::EditorForm {
     std::unique_ptr<window::win32::TTable> Overview;
     std::deque<std::function<void()>> NextTurns;
     const bool QuitOnDestroy;
-    HWND Tooltip = nullptr; // the find field's
-    bool Frozen = false;    // drawing held until the loop's next turn
+    HWND Tooltip = nullptr;   // the find field's
+    HWND FocusKept = nullptr; // the control that had the focus when the window went inactive
+    bool Frozen = false;      // drawing held until the loop's next turn
     // Changed while frozen; true: shown or hidden.
     std::vector<std::pair<HWND, bool>> Changed;
 };
