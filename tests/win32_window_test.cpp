@@ -17,6 +17,7 @@
 #include <map>
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
 using window::win32::Scale;
@@ -801,6 +802,32 @@ TEST_F(win32_window, the_system_boxes_carry_the_title_icon_and_buttons) {
             << box.Text << ": " << box.TextFace << " lacks \"a\", \"载\" or \"弯\"";
         EXPECT_TRUE(box.ButtonFontsCover) << box.Text;
     }
+}
+
+TEST_F(win32_window, a_screen_reader_names_each_list_and_field_through_msaa) {
+    Load(Save);
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const std::pair<ControlId, const char*> names[] = {
+        {ControlId::ListBox1, "物品列表"}, {ControlId::ListBox2, "箱子号列表"},
+        {ControlId::ListBox3, "前缀列表"}, {ControlId::ListView1, "背包一览"},
+        {ControlId::Edit2, "物品"},        {ControlId::Edit5, "数量"}};
+    for (const auto& [id, name] : names) {
+        IAccessible* accessible = nullptr;
+        ASSERT_EQ(S_OK, AccessibleObjectFromWindow(Handle(id), static_cast<DWORD>(OBJID_CLIENT),
+                                                   __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&accessible)))
+            << window::layout::Spec(id).Name;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        accessible->get_accName(self, &text);
+        EXPECT_EQ(name, text != nullptr ? window::win32::Utf8(text) : "")
+            << window::layout::Spec(id).Name;
+        SysFreeString(text);
+        accessible->Release();
+    }
+    CoUninitialize();
 }
 
 TEST_F(win32_window, the_focus_comes_back_to_its_control_after_each_box) {

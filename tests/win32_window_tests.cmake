@@ -1,6 +1,7 @@
 # The Win32 window's tests: the shared scenarios and its own, under wine with a display.
+# oleacc: what a screen reader reads through MSAA.
 add_editor_test(win32_window_tests SOURCES window_scenarios.cpp win32_window_test.cpp
-    LIBS editor_window demo_data)
+    LIBS editor_window demo_data oleacc ole32 oleaut32)
 # Again on a 144-dpi and a 192-dpi screen; never two at once, since the dpi is wine's, not theirs.
 foreach(dpi 144 192)
     add_test(NAME win32_window_tests_at_${dpi}_dpi

@@ -198,6 +198,10 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     }
     SetWindowFont(control, window::win32::WindowFont());
     Windows[at] = control;
+    // A list view shows no text of its own; its window text is what the system's accessibility
+    // names it by, as Qt's names them.
+    if (spec.Kind == ControlKind::ListBox || spec.Kind == ControlKind::Table)
+        SetWindowTextW(control, Wide(AccessibleName(spec.Id)).c_str());
     if (spec.Kind == ControlKind::FindField) {
         // Its tip says when nothing matches, in a face that has "无匹配".
         Tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
