@@ -132,6 +132,9 @@ class WindowTest : public ::testing::Test {
                 Window->Text(ControlId::Edit3)};
     }
     std::string Shown(ControlId list, int index) { return Window->EntryShown(list, index); }
+    // The window's game folder given the real game's data and module Base, with a writable copy
+    // of its save `name` (sg00.sav ...): the save's path.
+    std::string RealSave(const std::string& name);
     // The demo save loaded, slot 3 given item 5 (so marked), and slot 1 selected: the mark shows
     // as drawn apart from the selection.
     void LoadWithSlot3ChangedAndSlot1Selected() {

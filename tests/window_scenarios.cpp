@@ -22,6 +22,22 @@ void WindowTest::SetUp() {
     Window->Open(Game.Folder());
 }
 
+std::string WindowTest::RealSave(const std::string& name) {
+    namespace fs = std::filesystem;
+    using testing_support::NativePath;
+    const fs::path game = NativePath(Game.Folder());
+    const fs::path data = NativePath(testing_support::GameDataFolder());
+    fs::remove_all(game / "Modules");
+    testing_support::CopyTree(data / "Data", game / "Data");
+    testing_support::CopyTree(data / "Modules" / "Base", game / "Modules" / "Base");
+    fs::create_directories(game / "Savegames" / "Base");
+    const std::string save = Game / ("Savegames/Base/" + name);
+    // Written anew: the fixture is read-only, which a copy would keep.
+    testing_support::WriteBytes(
+        save, testing_support::ReadBytes(testing_support::GameData("Savegames/Base/" + name)));
+    return save;
+}
+
 namespace {
 
 using testing_support::ReadBytes;
@@ -253,18 +269,7 @@ TEST_F(window_scenarios, find_box_selects_by_any_part_of_an_entry) {
 TEST_F(window_scenarios, a_real_save_shows_chinese_names_and_saves_an_edit_exactly) {
     if (!testing_support::HasGameData())
         GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
-    namespace fs = std::filesystem;
-    using testing_support::NativePath;
-    const fs::path game = NativePath(Game.Folder());
-    const fs::path data = NativePath(testing_support::GameDataFolder());
-    fs::remove_all(game / "Modules");
-    testing_support::CopyTree(data / "Data", game / "Data");
-    testing_support::CopyTree(data / "Modules" / "Base", game / "Modules" / "Base");
-    fs::create_directories(game / "Savegames" / "Base");
-    const std::string save = Game / "Savegames/Base/sg00.sav";
-    fs::copy_file(data / "Savegames" / "Base" / "sg00.sav", NativePath(save));
-    // The fixture is read-only, which the copy keeps.
-    fs::permissions(NativePath(save), fs::perms::owner_write, fs::perm_options::add);
+    const std::string save = RealSave("sg00.sav");
     const auto original = ReadBytes(save);
 
     Load(save);
@@ -603,21 +608,6 @@ class amount_scenarios : public WindowTest {
         }
         return bytes;
     }
-    // A real save of Base in the window's game folder; its path.
-    std::string RealSave(const char* name) {
-        namespace fs = std::filesystem;
-        using testing_support::NativePath;
-        const fs::path game = NativePath(Game.Folder());
-        const fs::path data = NativePath(testing_support::GameDataFolder());
-        fs::remove_all(game / "Modules");
-        testing_support::CopyTree(data / "Data", game / "Data");
-        testing_support::CopyTree(data / "Modules" / "Base", game / "Modules" / "Base");
-        fs::create_directories(game / "Savegames" / "Base");
-        const std::string save = Game / (std::string("Savegames/Base/") + name);
-        testing_support::WriteBytes(
-            save, ReadBytes(testing_support::GameData(std::string("Savegames/Base/") + name)));
-        return save;
-    }
     // The slot's 8 bytes in the file.
     std::vector<uint8_t> SlotBytes(const std::string& save, int slot) {
         platform::TMemoryStream image;
@@ -856,17 +846,7 @@ TEST_F(overview_scenarios, empty_and_unseen_rows_are_dimmed_and_a_line_ends_what
 TEST_F(overview_scenarios, a_real_save_shows_every_slot_as_the_fields_do_and_keeps_what_is_worn) {
     if (!testing_support::HasGameData())
         GTEST_SKIP() << "no game data at " << testing_support::GameDataFolder();
-    namespace fs = std::filesystem;
-    using testing_support::NativePath;
-    const fs::path game = NativePath(Game.Folder());
-    const fs::path data = NativePath(testing_support::GameDataFolder());
-    fs::remove_all(game / "Modules");
-    testing_support::CopyTree(data / "Data", game / "Data");
-    testing_support::CopyTree(data / "Modules" / "Base", game / "Modules" / "Base");
-    fs::create_directories(game / "Savegames" / "Base");
-    const std::string save = Game / "Savegames/Base/sg01.sav";
-    testing_support::WriteBytes(save,
-                                ReadBytes(testing_support::GameData("Savegames/Base/sg01.sav")));
+    const std::string save = RealSave("sg01.sav");
     const auto original = ReadBytes(save);
     Load(save);
     ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes[0].Text;

@@ -4,12 +4,20 @@
 
 namespace window {
 
+namespace {
+// Puts the entry's text into one of its maps; true when that changed it.
+bool Put(std::map<int, std::string>& texts, int index, std::string text) {
+    auto [at, added] = texts.try_emplace(index, text);
+    if (!added && at->second == text)
+        return false;
+    at->second = std::move(text);
+    return true;
+}
+} // namespace
+
 void TListControl::SetMark(int index, std::string tip) {
-    auto [at, added] = Marks.try_emplace(index, tip);
-    if (!added && at->second == tip)
-        return;
-    at->second = std::move(tip);
-    MarkChanged(index);
+    if (Put(Marks, index, std::move(tip)))
+        MarkChanged(index);
 }
 
 void TListControl::ClearMark(int index) {
@@ -23,11 +31,8 @@ const std::string* TListControl::MarkTip(int index) const {
 }
 
 void TListControl::SetDimmed(int index, std::string note) {
-    auto [at, added] = Notes.try_emplace(index, note);
-    if (!added && at->second == note)
-        return;
-    at->second = std::move(note);
-    MarkChanged(index);
+    if (Put(Notes, index, std::move(note)))
+        MarkChanged(index);
 }
 
 void TListControl::ClearDimmed(int index) {

@@ -11,30 +11,10 @@ cd "$(dirname "$0")/../.."
 out=$1
 qt=$(realpath "${2:-build/program/Project1}")
 exe=$(realpath "${3:-build-windows/Project1.exe}")
-data=../shared/gamedata
-for tool in xdotool import xwininfo; do
-    command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install xdotool imagemagick x11-utils" >&2; exit 1; }
-done
-[ -d "$data/Modules/Base" ] || { echo "needs the game data in $data" >&2; exit 1; }
 mkdir -p "$out"
 out=$(realpath "$out")
 
-# A game folder of its own: the real data, one real save, the program beside them.
-game=$(mktemp -d)
-cp -r "$data/Data" "$game/"
-mkdir -p "$game/Modules" "$game/Savegames/Base"
-cp -r "$data/Modules/Base" "$game/Modules/"
-cp "$data/Savegames/Base/sg00.sav" "$game/Savegames/Base/"
-save=$game/Savegames/Base/sg00.sav
-
-. scripts/wine/env.sh
-export WINEPREFIX="$wine_root/wineprefix-shots"
-running=
-finish() {
-    [ -z "$running" ] || kill "$running" 2>/dev/null || true
-    wine_stop
-    rm -rf "$game"
-}
+. scripts/dev/real-game.sh sg00.sav
 trap finish EXIT
 wine_start --display
 

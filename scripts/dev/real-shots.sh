@@ -10,28 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 qt_png=$(realpath -m "${1:-docs/screenshot.png}")
 win_png=$(realpath -m "${2:-docs/screenshot-windows.png}")
-data=../shared/gamedata
-for tool in xdotool import xwininfo; do
-    command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install xdotool imagemagick x11-utils" >&2; exit 1; }
-done
-[ -d "$data/Modules/Base" ] || { echo "needs the game data in $data" >&2; exit 1; }
-
-game=$(mktemp -d)
-cp -r "$data/Data" "$game/"
-mkdir -p "$game/Modules" "$game/Savegames/Base"
-cp -r "$data/Modules/Base" "$game/Modules/"
-cp "$data/Savegames/Base/sg01.sav" "$game/Savegames/Base/"
-chmod u+w "$game/Savegames/Base/sg01.sav"
-save=$game/Savegames/Base/sg01.sav
-
-. scripts/wine/env.sh
-export WINEPREFIX="$wine_root/wineprefix-shots"
-running=
-finish() {
-    [ -z "$running" ] || kill "$running" 2>/dev/null || true
-    wine_stop
-    rm -rf "$game"
-}
+. scripts/dev/real-game.sh sg01.sav
 trap finish EXIT
 wine_start --display
 

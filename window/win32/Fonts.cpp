@@ -106,4 +106,22 @@ HFONT FontOf(layout::FontKind kind) {
     return font;
 }
 
+BoldFont::~BoldFont() {
+    if (Bold != nullptr)
+        DeleteObject(Bold);
+}
+
+HFONT BoldFont::Of(HFONT font) {
+    if (font != MadeFrom || Bold == nullptr) {
+        if (Bold != nullptr)
+            DeleteObject(Bold);
+        LOGFONTW face{};
+        GetObjectW(font, sizeof face, &face);
+        face.lfWeight = FW_BOLD;
+        Bold = CreateFontIndirectW(&face);
+        MadeFrom = font;
+    }
+    return Bold;
+}
+
 } // namespace window::win32

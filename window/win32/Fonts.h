@@ -20,4 +20,19 @@ bool FaceCovers(const wchar_t* face);
 HFONT WindowFont();
 HFONT FontOf(layout::FontKind font);
 
+// The bold of a control's font, made once a font and freed with the cache: marked entries are
+// drawn in it.
+class BoldFont {
+  public:
+    BoldFont() = default;
+    ~BoldFont();
+    BoldFont(const BoldFont&) = delete;
+    BoldFont& operator=(const BoldFont&) = delete;
+    HFONT Of(HFONT font);
+
+  private:
+    HFONT MadeFrom = nullptr;
+    HFONT Bold = nullptr;
+};
+
 } // namespace window::win32

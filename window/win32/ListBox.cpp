@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "window/Look.h"
+#include "window/win32/Fonts.h"
 #include "window/win32/Screen.h"
 #include "window/win32/Texts.h"
 
@@ -59,11 +60,6 @@ TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height
     SetPropW(Window, ThisProperty, this);
     NativeProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclassed)));
-}
-
-TListBox::~TListBox() {
-    if (Bold != nullptr)
-        DeleteObject(Bold);
 }
 
 void TListBox::EntriesCleared() {
@@ -135,19 +131,6 @@ void TListBox::UpdateTip() {
     SendMessageW(Tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-HFONT TListBox::BoldFont(HFONT font) {
-    if (font != BoldOf || Bold == nullptr) {
-        if (Bold != nullptr)
-            DeleteObject(Bold);
-        LOGFONTW face{};
-        GetObjectW(font, sizeof face, &face);
-        face.lfWeight = FW_BOLD;
-        Bold = CreateFontIndirectW(&face);
-        BoldOf = font;
-    }
-    return Bold;
-}
-
 void TListBox::RedrawEntry(int index) {
     if (!Visible || static_cast<size_t>(index) >= AnnouncedCount)
         return; // drawn anew when shown
@@ -197,7 +180,7 @@ void TListBox::Draw(const DRAWITEMSTRUCT& item) {
     HGDIOBJ normalFont = nullptr;
     if (marked)
         normalFont = SelectObject(
-            item.hDC, BoldFont(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0))));
+            item.hDC, Bold.Of(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0))));
     // The line is centred in the entry, which is tall enough for it and for the ink of the
     // tallest characters: no glyph is cut at either end.
     TEXTMETRICW metrics{};

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "window/win32/Fonts.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -20,7 +22,6 @@ class TListBox : public TListControl {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
     TListBox(HWND parent, int id, int left, int top, int width, int height);
-    ~TListBox() override;
     TListBox(const TListBox&) = delete;
     TListBox& operator=(const TListBox&) = delete;
 
@@ -58,7 +59,6 @@ class TListBox : public TListControl {
     // The mouse moved over the list: the tip follows the entry under it.
     void Hovered(LPARAM at);
     void UpdateTip();
-    HFONT BoldFont(HFONT font);
     // The line of the list's font, measured once a font.
     LineExtent Line();
 
@@ -71,8 +71,7 @@ class TListBox : public TListControl {
     int ExtentPixels = 0;      // how far the list scrolls sideways, once set
     HWND Tooltip = nullptr;    // made with the first mark
     int TipEntry = -1;         // the entry under the mouse
-    HFONT BoldOf = nullptr;    // the font the bold one was made from
-    HFONT Bold = nullptr;
+    BoldFont Bold;
     HFONT LineFont = nullptr;
     LineExtent LineOfFont;
     bool LineKnown = false;

@@ -1,6 +1,7 @@
 #include "window/win32/Table.h"
 
 #include "window/Look.h"
+#include "window/win32/Fonts.h"
 #include "window/win32/Screen.h"
 #include "window/win32/Texts.h"
 
@@ -58,11 +59,6 @@ void TTable::FitColumns() {
     SendMessageW(Window, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(names - item, 0));
 }
 
-TTable::~TTable() {
-    if (Bold != nullptr)
-        DeleteObject(Bold);
-}
-
 void TTable::SystemColoursChanged() {
     SendMessageW(Window, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
     SendMessageW(Window, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
@@ -93,19 +89,6 @@ void TTable::RowChanged(int index) {
     SendMessageW(Window, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
 }
 
-HFONT TTable::BoldFont(HFONT font) {
-    if (font != BoldOf || Bold == nullptr) {
-        if (Bold != nullptr)
-            DeleteObject(Bold);
-        LOGFONTW face{};
-        GetObjectW(font, sizeof face, &face);
-        face.lfWeight = FW_BOLD;
-        Bold = CreateFontIndirectW(&face);
-        BoldOf = font;
-    }
-    return Bold;
-}
-
 LRESULT TTable::CustomDraw(NMLVCUSTOMDRAW& draw) {
     const DWORD stage = draw.nmcd.dwDrawStage;
     if (stage == CDDS_PREPAINT)
@@ -123,7 +106,7 @@ LRESULT TTable::CustomDraw(NMLVCUSTOMDRAW& draw) {
         LRESULT result = index == LineAfter() ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
         if (row.Marked) {
             SelectObject(draw.nmcd.hdc,
-                         BoldFont(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0))));
+                         Bold.Of(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0))));
             result |= CDRF_NEWFONT;
         }
         return result;

@@ -5,6 +5,8 @@
 // every cell.
 #include "window/TableControl.h"
 
+#include "window/win32/Fonts.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -15,7 +17,6 @@ class TTable : public TTableControl {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
     TTable(HWND parent, int id, int left, int top, int width, int height);
-    ~TTable() override;
     TTable(const TTable&) = delete;
     TTable& operator=(const TTable&) = delete;
 
@@ -33,12 +34,10 @@ class TTable : public TTableControl {
   private:
     void RowChanged(int index) override;
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
-    HFONT BoldFont(HFONT font);
 
     HWND Window;
     bool Selecting = false; // the program is selecting: no click event
-    HFONT BoldOf = nullptr; // the font the bold one was made from
-    HFONT Bold = nullptr;
+    BoldFont Bold;
 };
 
 } // namespace window::win32
