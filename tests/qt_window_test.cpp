@@ -450,6 +450,9 @@ std::string AccessibleText(QObject* object, QAccessible::Text text) {
 TEST_F(qt_window, a_screen_reader_reads_every_control_by_name_and_each_slot_by_what_it_holds) {
     Load(Save);
     EXPECT_EQ("存档物品编辑器", AccessibleText(&Form(), QAccessible::Name));
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&Form());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(QAccessible::Window, frame->role()) << "a frame, not a filler";
     const std::pair<ControlId, const char*> names[] = {
         {ControlId::ListBox1, "物品列表"},  {ControlId::ListBox2, "箱子号列表"},
         {ControlId::ListBox3, "前缀列表"},  {ControlId::Edit1, "箱子号"},

@@ -5,6 +5,7 @@
 #include "window/qt/Fonts.h"
 #include "window/qt/Table.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -53,6 +54,14 @@ window::KeyPress KeyPressOf(const QKeyEvent& event) {
     return key;
 }
 
+// The window is a frame to a screen reader, with its title, as a main window is; a plain top-level
+// widget would be a filler.
+QAccessibleInterface* FrameAccessible(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<TForm1*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 QIcon MainIcon() {
@@ -61,6 +70,12 @@ QIcon MainIcon() {
 
 TForm1::TForm1(std::string gameFolder, QWidget* parent)
     : QWidget(parent), EditorForm(std::move(gameFolder)) {
+    // Before anything asks for the window's accessible interface, which is kept once made.
+    static const bool frameInstalled = [] {
+        QAccessible::installFactory(&FrameAccessible);
+        return true;
+    }();
+    (void)frameInstalled;
     setWindowTitle(WindowCaption);
     setWindowIcon(MainIcon());
     // Every control takes the window's font; the Chinese fonts come after the first paint.
