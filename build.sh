@@ -19,7 +19,9 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl1-m
               fonts-noto-cjk)
 # The tests, benchmarks and format check, with a display for the window tests.
 # libxtst-dev: the Linux download's test clicks through XTEST.
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang clang-format libxtst-dev)
+# at-spi2-core, dbus-daemon, dbus-bin: the screen reader's test, with an accessibility bus.
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang clang-format libxtst-dev
+               at-spi2-core dbus-daemon dbus-bin)
 # The Windows build and its tests under wine (wine takes code page 936 from a generated
 # zh_CN.UTF-8 locale, hence locales).
 # The window tests fix the host's fonts to sets of these.

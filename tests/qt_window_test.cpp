@@ -322,6 +322,43 @@ TEST_F(qt_window, the_overview_fills_the_height_and_any_width_beyond_its_own) {
     EXPECT_EQ(QRect(775, 16, 510, 500 - 32), table->geometry()) << "never narrower than its own";
 }
 
+// The focus and selection events the accessibility layer hands a screen reader: the widget each
+// names.
+std::vector<QObject*> FocusEvents, SelectionEvents;
+void RecordFocus(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus)
+        FocusEvents.push_back(event->object());
+    if (event->type() == QAccessible::Selection || event->type() == QAccessible::SelectionAdd)
+        SelectionEvents.push_back(event->object());
+}
+
+TEST_F(qt_window, focus_events_come_only_from_the_control_that_has_the_focus) {
+    // The platform's accessibility is on once it has found the accessibility bus.
+    for (int turn = 0; turn < 300 && !QAccessible::isActive(); ++turn)
+        QTest::qWait(10);
+    if (!QAccessible::isActive()) {
+        if (qEnvironmentVariableIsSet("EDITOR_ACCESSIBILITY_BUS"))
+            FAIL() << "the accessibility bus was started, and Qt's accessibility stayed off";
+        GTEST_SKIP() << "no accessibility bus: scripts/test/with-accessibility-bus.sh runs this";
+    }
+    Load(Save);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&RecordFocus);
+    FocusEvents.clear();
+    SelectionEvents.clear();
+    Window->Focus(ControlId::ListBox2);
+    Window->Press(ControlId::ListBox2, Key::Down); // the item and modifier lists follow the slot
+    Window->Press(ControlId::ListBox2, Key::Down);
+    Window->Focus(ControlId::Edit4);
+    Window->Type(ControlId::Edit4, "sword"); // the item list follows the find
+    QAccessible::installUpdateHandler(before);
+    ASSERT_FALSE(FocusEvents.empty()) << "the slot list's own";
+    for (QObject* object : FocusEvents)
+        EXPECT_TRUE(object == Driver().Widget(ControlId::ListBox2) ||
+                    object == Driver().Widget(ControlId::Edit4))
+            << "a focus event from "
+            << (object != nullptr ? object->objectName().toStdString() : "");
+}
+
 TEST(qt_window_start, nothing_of_the_overview_exists_before_the_first_paint) {
     testing_support::TempDir game;
     demo::WriteDemoGame(testing_support::NativePath(game.Folder()));

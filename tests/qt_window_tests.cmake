@@ -20,4 +20,10 @@ foreach(font_set desktop noto wqy)
     set_tests_properties(qt_window_lines_fit_with_${font_set}_fonts PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
 endforeach()
+# What a screen reader hears, on an X display with the accessibility bus up.
+add_test(NAME qt_window_screen_reader
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test/with-accessibility-bus.sh
+        $<TARGET_FILE:qt_window_tests> --gtest_filter=qt_window.focus_events_*)
+set_tests_properties(qt_window_screen_reader PROPERTIES
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
 add_subdirectory(bundle)

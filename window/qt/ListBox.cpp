@@ -150,7 +150,12 @@ void TListBox::SetEntryHeight(int pixels) {
 }
 
 void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QListView::currentChanged(current, previous);
+    // The list view tells a screen reader that the focus moved to its current entry; a list
+    // that follows another control's selection has no focus to tell of, only its selection.
+    if (hasFocus())
+        QListView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
     // The focus coming in makes the first entry current without selecting it: no click.
     if (!ProgramSelecting && !InMousePress && current.isValid() &&
         selectionModel()->isSelected(current))

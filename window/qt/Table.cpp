@@ -113,7 +113,11 @@ void TTable::SelectRow(int index) {
 }
 
 void TTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
+    // As the lists: no focus event for a row the table follows while another control has it.
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
     if (!ProgramSelecting && !InMousePress && current.isValid() && current.row() != previous.row())
         Clicked();
 }
