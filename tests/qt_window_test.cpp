@@ -371,6 +371,13 @@ TEST(qt_window_start, nothing_of_the_overview_exists_before_the_first_paint) {
     EXPECT_NE(nullptr, form.findChild<QWidget*>("ListView1")) << "made once the window is shown";
 }
 
+TEST_F(qt_window, the_find_field_gets_its_clear_icon_at_the_turn_after_the_load) {
+    Load(Save);
+    EXPECT_FALSE(FindField()->isClearButtonEnabled()) << "the icon's lookup is not the load's";
+    QApplication::processEvents();
+    EXPECT_TRUE(FindField()->isClearButtonEnabled());
+}
+
 TEST_F(qt_window, keypad_enter_presses_the_focused_button) {
     QWidget* load = Driver().Widget(ControlId::Button1);
     load->setFocus();

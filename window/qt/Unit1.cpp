@@ -172,9 +172,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::SetVisible(ControlId control, bool visible) {
-    // The find field's clear icon is loaded with it: not before the field is first shown.
-    if (visible && Spec(control).Kind == ControlKind::FindField)
-        static_cast<QLineEdit*>(Control(control))->setClearButtonEnabled(true);
+    // The find field's clear icon is looked up in the icon theme's files, which takes longer than
+    // the rest of a load's end: it comes at the turn after the field is first shown.
+    if (visible && Spec(control).Kind == ControlKind::FindField && !ClearIconAsked) {
+        ClearIconAsked = true;
+        AtNextTurn([box = static_cast<QLineEdit*>(Control(control))] {
+            box->setClearButtonEnabled(true);
+        });
+    }
     Control(control)->setVisible(visible);
 }
 

@@ -67,6 +67,7 @@ class TForm1 : public QWidget, public window::EditorForm {
 
     std::array<QWidget*, window::layout::ControlCount> Widgets{};
     bool FramePlaced = false;
+    bool ClearIconAsked = false;
 };
 
 extern TForm1* Form1;
