@@ -152,10 +152,9 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
     {
         auto itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
         working.Assign(itemLines);
-        auto entries = SelectIdentifierEntries(itemLines, true);
+        auto entries = SelectIdentifierEntries(itemLines, true, &built.ItemKinds);
         StoreEntriesByPosition(lists.ItemCatalogue, entries);
         built.Items = static_cast<int>(entries.size());
-        built.ItemKinds = SelectItemKinds(itemLines);
         working.Clear();
         platform::ReleaseInSlices(entries);
         platform::ReleaseInSlices(itemLines);

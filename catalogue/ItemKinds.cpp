@@ -1,9 +1,5 @@
 #include "catalogue/ItemKinds.h"
 
-#include "catalogue/Readers.h"
-#include "platform/Ansi.h"
-#include "platform/Yield.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -75,17 +71,6 @@ ItemKind ReadItemKind(std::string_view line) {
         return {};
     return {static_cast<int>(flags & 0xFF), Clamped(hitPoints, MaxStoredHitPoints),
             Clamped(maxAmmo, MaxStoredHitPoints)};
-}
-
-std::vector<ItemKind> SelectItemKinds(const std::vector<std::string>& lines) {
-    std::vector<ItemKind> kinds;
-    for (const std::string& line : lines) {
-        const std::string_view trimmed = platform::TrimLeftAnsi(line);
-        if (IsIdentifierLine(trimmed, true))
-            kinds.push_back(ReadItemKind(trimmed));
-        platform::YieldToMessageLoop();
-    }
-    return kinds;
 }
 
 ModifierEffect ModifierEffectOf(std::string_view identifier) {

@@ -3,9 +3,7 @@
 // What the game's data says of an item beyond its name: its type, its hit points and its
 // stack's size; and what a modifier does to them. A slot's amount or hit points mean what these
 // say.
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace catalogue {
 
@@ -34,9 +32,6 @@ enum class Measure { None, Amount, HitPoints };
 // An item line ends in 17 numbers, whatever its meshes before them: the flags 17th from the end,
 // the hit points 7th, the max ammo 3rd.
 ItemKind ReadItemKind(std::string_view line);
-// One kind for each line that SelectIdentifierEntries makes an item entry of, in its order;
-// yields after every line.
-std::vector<ItemKind> SelectItemKinds(const std::vector<std::string>& lines);
 
 // What a modifier changes: a shield's or horse's hit points, or an ammunition stack's size.
 struct ModifierEffect {

@@ -62,11 +62,14 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
 }
 
 std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>& lines,
-                                                 bool itemPrefixRequired) {
+                                                 bool itemPrefixRequired,
+                                                 std::vector<ItemKind>* kinds) {
     std::vector<std::string> entries;
     for (const std::string& line : lines) {
         std::string_view t = platform::TrimLeftAnsi(line);
-        if (IsIdentifierLine(t, itemPrefixRequired)) {
+        if (t.size() > 3 && (!itemPrefixRequired || t.substr(0, 3) == "itm")) {
+            if (kinds != nullptr)
+                kinds->push_back(ReadItemKind(t));
             size_t space = t.find(' ');
             entries.emplace_back(space == std::string_view::npos ? std::string_view()
                                                                  : t.substr(0, space + 1));
@@ -74,10 +77,6 @@ std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>&
         platform::YieldToMessageLoop();
     }
     return entries;
-}
-
-bool IsIdentifierLine(std::string_view trimmedLine, bool itemPrefixRequired) {
-    return trimmedLine.size() > 3 && (!itemPrefixRequired || trimmedLine.substr(0, 3) == "itm");
 }
 
 NameTableText DecodeNameTable(std::string_view bytes) {

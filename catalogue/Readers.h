@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ItemKinds.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,10 +17,10 @@ std::vector<std::string> ReadTextLines(const std::string& path);
 // Identifier entries: each selected line, left-trimmed, up to and including its first space;
 // "" for a line without a space. Lines of 3 bytes or fewer (after trimming) are skipped, and
 // with the prefix required so is every line not starting with "itm". Yields after every line.
+// With kinds given, each entry's line is read for its item kind (ItemKinds.h) in the same pass.
 std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>& lines,
-                                                 bool itemPrefixRequired);
-// Whether a line, left-trimmed, is one that gives an identifier entry.
-bool IsIdentifierLine(std::string_view trimmedLine, bool itemPrefixRequired);
+                                                 bool itemPrefixRequired,
+                                                 std::vector<ItemKind>* kinds = nullptr);
 
 struct NameTableText {
     std::string Text;  // ANSI, without a leading "?"

@@ -61,6 +61,19 @@ TempDir::~TempDir() {
     fs::remove_all(Root, ignored);
 }
 
+std::vector<uint8_t> Hex(const std::string& text) {
+    std::vector<uint8_t> bytes;
+    for (size_t at = 0; at + 1 < text.size();) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16)));
+        at += 2;
+    }
+    return bytes;
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(NativePath(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

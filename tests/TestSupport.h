@@ -52,6 +52,8 @@ class TempDir {
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
+// Bytes written as two hex digits each, spaces between them ignored: "FF FF 00 07".
+std::vector<uint8_t> Hex(const std::string& text);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::string& path, const std::string& text);
 // The files in a folder, sorted; the editors' lock file, which stays in a folder once saved in,

@@ -73,8 +73,9 @@ TEST(item_kinds, every_item_of_the_real_modules_has_its_numbers) {
         SCOPED_TRACE(module);
         const auto lines = ReadTextLines(
             testing_support::GameData(std::string("Modules/") + module + "/item_kinds1.txt"));
-        const auto kinds = SelectItemKinds(lines);
-        ASSERT_EQ(SelectIdentifierEntries(lines, true).size(), kinds.size());
+        std::vector<ItemKind> kinds;
+        const auto entries = SelectIdentifierEntries(lines, true, &kinds);
+        ASSERT_EQ(entries.size(), kinds.size());
         // Types run to 20; the end markers (itm_items_end) have none.
         for (size_t k = 0; k < kinds.size(); ++k)
             EXPECT_LE(kinds[k].Type, 20) << "item " << k;

@@ -13,27 +13,11 @@
 using namespace savefile;
 using platform::EReadError;
 using platform::TMemoryStream;
+using testing_support::Hex;
 using testing_support::MakeSave;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 using testing_support::YieldCounter;
-
-namespace {
-
-std::vector<uint8_t> Hex(const char* text) {
-    std::vector<uint8_t> bytes;
-    for (const char* p = text; *p;) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
-        p += 2;
-    }
-    return bytes;
-}
-
-} // namespace
 
 TEST(slot_codec, decode_and_encode_each_slot_pattern) {
     struct Row {

@@ -11,6 +11,7 @@
 #include <functional>
 
 using namespace editor;
+using testing_support::Hex;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-std::vector<uint8_t> Hex(const std::string& text) {
-    std::vector<uint8_t> bytes;
-    for (size_t at = 0; at + 1 < text.size(); at += 3)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16)));
-    return bytes;
-}
 
 std::string HexOf(const uint8_t* bytes) {
     static const char digits[] = "0123456789ABCDEF";

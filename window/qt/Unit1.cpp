@@ -149,8 +149,7 @@ void TForm1::MakeControl(const ControlSpec& spec) {
         QWidget::setTabOrder(Control(chain[at - 1]), control);
         if (at + 1 < chain.size())
             QWidget::setTabOrder(control, Control(chain[at + 1]));
-        const window::ScreenRect place = TablePlace(width(), height());
-        control->setGeometry(place.Left, place.Top, place.Width, place.Height);
+        PlaceTable();
     }
 }
 
@@ -164,6 +163,10 @@ window::TTableControl& TForm1::Table() const {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    PlaceTable();
+}
+
+void TForm1::PlaceTable() {
     // The overview fills the window's right side, as wide as the window allows.
     if (QWidget* table = Control(ControlId::ListView1)) {
         const window::ScreenRect place = TablePlace(width(), height());

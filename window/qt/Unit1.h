@@ -64,6 +64,7 @@ class TForm1 : public QWidget, public window::EditorForm {
     }
     // At its fixed place, or moved to lie wholly on the screen; the frame it opens with.
     window::ScreenRect PlaceOnScreen();
+    void PlaceTable();
 
     std::array<QWidget*, window::layout::ControlCount> Widgets{};
     bool FramePlaced = false;
