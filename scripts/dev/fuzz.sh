@@ -8,10 +8,10 @@ cd "$(dirname "$0")/../.."
 target=${1:?target}
 seconds=${2:-60}
 command -v clang++ >/dev/null || { echo "needs clang: apt-get install clang" >&2; exit 1; }
-if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DEDITOR_GUI=OFF -DEDITOR_BENCH=OFF -DEDITOR_SANITIZE=ON -DEDITOR_LIBFUZZER=ON >/dev/null
-fi
+# Configured each time: a folder configured without the fuzz targets would not have them.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DEDITOR_GUI=OFF -DEDITOR_BENCH=OFF -DEDITOR_SANITIZE=ON -DEDITOR_FUZZ=ON \
+    -DEDITOR_LIBFUZZER=ON >/dev/null
 cmake --build build-fuzz --target "$target" -j"$(nproc)" >/dev/null
 mkdir -p "build-fuzz/corpus/$target" fuzz/findings
 "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \

@@ -70,6 +70,8 @@ else
     module=Demo
     "$tests_build/demo/make_demo_game" "$game" >/dev/null
 fi
+# The player's own copy: the fixtures may be read-only (CI's are), and cp keeps their bits.
+chmod -R u+w "$game"
 save=Savegames/$module/sg00.sav
 tar -xf "$build/$name.tar.xz" -C "$work"
 cp -a "$work/$name/." "$game/"
