@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <new>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -19,11 +20,14 @@ SaveSession::~SaveSession() = default;
 std::string SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
     detail::SaveSteps& steps = *Steps;
     const std::string& path = steps.Path;
-    // The save itself must be replaceable in the end: where it or its backup could not be,
-    // nothing is made.
+    // The save itself must be replaceable in the end: where it could not be, nothing is made.
     const bool exists = steps.RefuseEarly();
+    std::optional<FileIdentity> decided;
+    if (expected != nullptr)
+        decided = *expected;
+    expected = decided ? &*decided : nullptr; // the cleanup's own change taken in, never another's
     if (steps.Locked)
-        steps.RemoveLeftovers();
+        steps.RemoveLeftovers(decided ? &*decided : nullptr);
 
     steps.CreateStaged();
     // Up to the replace every way out, the test hook's included, leaves no staged file.
@@ -117,6 +121,25 @@ bool HoldFolder(const std::string& path, const FolderLocks& locks) {
         YieldToMessageLoop();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+std::string BackupName(const std::string& name, const std::string& user, int choice, size_t limit) {
+    if (choice == 0)
+        return NameWithSuffix(name, ".bak", limit);
+    std::string suffix = "."; // built up: GCC 12 warns wrongly of "." + user + ".bak"
+    suffix += user;
+    if (choice > 1)
+        suffix += "-" + std::to_string(choice);
+    suffix += ".bak";
+    return NameWithSuffix(name, suffix, limit);
+}
+
+void RefuseLockFile(const std::string& lockPath) {
+    throw EFCreateError(lockPath,
+                        "Something other than the editors' lock file stands at this name (a link, "
+                        "a folder, or a file this user may not write), so this save could not "
+                        "keep other editors out. Remove it, or have its owner remove it, then "
+                        "save again.");
 }
 
 void BetweenChunks(TimeSlice& slice) {

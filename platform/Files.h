@@ -74,7 +74,8 @@ class SaveSteps;
 class SaveSession {
   public:
     // Raises EFCreateError naming path when its folder cannot be opened, or when another editor
-    // keeps it past the moment.
+    // keeps it past the moment; naming the folder's lock file where something else stands at its
+    // name (a link, a folder, a file this user may not write), which is never followed.
     explicit SaveSession(const std::string& path);
     ~SaveSession();
     SaveSession(const SaveSession&) = delete;
@@ -83,8 +84,9 @@ class SaveSession {
     // WriteWholeFile under the session. `expected`: the state of the file that the caller
     // decided on; where the file differs from it right before its backup or right before the
     // replace, the save ends with the file as it is, raising EFCreateError. Gives the backup's
-    // path where it is not the file's name + ".bak" (another user's stands there, in a folder
-    // where only a file's owner may replace it), else nothing.
+    // path where it is not the file's name + ".bak" (a file this user may not replace stands
+    // there: another user's in a folder where only a file's owner may replace it, or one marked
+    // read-only on Windows), else nothing.
     std::string Write(const uint8_t* data, size_t size, const FileIdentity* expected);
 
   private:

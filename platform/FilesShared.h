@@ -54,16 +54,18 @@ class SaveSteps {
 
     const std::string Path; // the save's, as the caller named it
     bool Locked = false;    // the folder is held: leftovers of killed saves may go
-    // Set by RefuseEarly where the backup goes elsewhere than the save's name + ".bak": its path.
+    // Set by CommitBackup where the backup went elsewhere than the save's name + ".bak": its path.
     std::string BackupElsewhere;
 
     // Whether a file stands at the save's name; refuses one that could not be replaced in the end
     // (read-only, another user's in a sticky folder, held by another program) before anything
-    // is made. Where another user's backup stands that this user may not replace, the backup goes
-    // to a name of the user's own (BackupElsewhere).
+    // is made.
     virtual bool RefuseEarly() = 0;
     // Removes what killed saves left in the folder: regular files under a staging name alone.
-    virtual void RemoveLeftovers() = 0;
+    // Removing a second name of the save (a staged backup) sets the save's change time: where
+    // the save was still as `decided` (nullptr: nothing to compare) right before, the new change
+    // time is taken into it, so that the editor's own cleanup never reads as a change.
+    virtual void RemoveLeftovers(FileIdentity* decided) = 0;
     // Makes the new file in the folder, with the save's mode (and owner where the system allows).
     virtual void CreateStaged() = 0;
     // False when the data could not all be written and flushed.
@@ -78,7 +80,8 @@ class SaveSteps {
     // The file at the save's name, under a backup staging name (a second link, or a copy where
     // the file system has none); `source` receives the identity of the file it is of.
     virtual void StageBackup(FileIdentity& source) = 0;
-    // The staged backup replaces the older one in one step.
+    // The staged backup replaces the older one in one step. Where another user's file holds a
+    // backup name that this user may not replace, the next of BackupName's names is taken.
     virtual void CommitBackup() = 0;
     virtual void DiscardBackup() = 0; // never fails
     // The new file takes the save's name in one step. Where the system can swap two names, the
@@ -119,9 +122,22 @@ std::string StagingTag();
 // True for a tag that StagingTag made; the case of its letters is not looked at.
 bool IsStagingTag(std::string_view tag);
 
+// The names a save's backup may take, in their order: the save's name + ".bak" (choice 0), then
+// names of the user's own, name + "." + user + ".bak" (1) and name + "." + user + "-N.bak" (N from
+// 2), so that files of others, planted at the first names, cannot lock the owner out. Each is cut
+// to the limit as NameWithSuffix cuts.
+std::string BackupName(const std::string& name, const std::string& user, int choice, size_t limit);
+inline constexpr int BackupChoices = 1000;
+
 // The lock every editor of a folder sees, both builds' (wine maps LockFileEx to the same fcntl
 // lock): its first byte, in a file of this name in the folder, which stays there.
 inline constexpr const char* LockFileName = ".editor-lock";
+
+// Raises EFCreateError naming the lock file at lockPath, where something stands there that is not
+// a plain lock file this user may write (a link, a second name of a file, a folder, a file of
+// another user's): it is never used, followed or replaced, and without it the editors of the
+// folder could save at once.
+[[noreturn]] void RefuseLockFile(const std::string& lockPath);
 
 // The one save at a time of a folder: how long a second one waits for it before it refuses.
 inline constexpr int SaveWaitMilliseconds = 2000;

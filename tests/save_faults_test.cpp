@@ -197,21 +197,6 @@ TEST_F(save_faults, replaces_the_file_and_keeps_a_backup) {
     EXPECT_EQ(New, ReadBytes(Path + ".bak"));
 }
 
-TEST_F(save_faults, a_link_is_followed_and_stays_a_link) {
-#if defined(_WIN32)
-    GTEST_SKIP() << testing_support::PosixOnly << "symbolic links need a privilege on Windows";
-#else
-    const std::string link = Dir / "link.sav";
-    fs::create_symlink(Path, link);
-    platform::TMemoryStream image;
-    image.Assign(std::vector<uint8_t>(New));
-    SaveImageToFile(image, link);
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(New, ReadBytes(Path));
-    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
-#endif
-}
-
 TEST_F(save_faults, read_only_save_in_a_writable_folder) {
     // On Windows this sets the read-only attribute, which stops every user.
     fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -464,6 +449,16 @@ TEST_F(save_faults, a_sticky_shared_folder_refuses_another_users_save_and_makes_
     EXPECT_EQ(planted, ReadBytes(Path + ".bak")) << "the other user's file stays";
     EXPECT_EQ("saved; backup: " + own, saveReporting(OtherSave));
     EXPECT_EQ(New, ReadBytes(own));
+    // That name planted too, as another user's link: the next name of the user's own.
+    ASSERT_EQ(0, ::unlink(own.c_str()));
+    ASSERT_EQ(0, ::symlink(Path.c_str(), own.c_str()));
+    ASSERT_EQ(0, ::lchown(own.c_str(), owner, group));
+    const std::string next = Path + ".nobody-2.bak";
+    EXPECT_EQ("saved; backup: " + next, saveReporting(New));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(OtherSave, ReadBytes(next));
+    EXPECT_TRUE(fs::is_symlink(own)) << "the other user's link stays";
+    ASSERT_EQ(0, ::unlink(next.c_str()));
     ASSERT_EQ(0, ::unlink(own.c_str()));
     WriteBytes(Path, Old);
     ASSERT_EQ(0, ::chown(Path.c_str(), testing_support::NobodyId, group));
@@ -805,3 +800,157 @@ TEST_F(save_faults, a_backup_that_is_already_a_link_of_the_save_leaves_no_staged
     EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
     EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
 }
+
+TEST_F(save_faults, a_link_is_followed_and_stays_a_link) {
+    // In a folder of its own, so that the two builds' locks are taken where the file is.
+    TempDir links;
+    const std::string link = links / "link.sav";
+    if (!MakeLinuxLink(Path, link))
+        GTEST_SKIP() << "no Linux symbolic links here (Windows, not wine)";
+    EXPECT_EQ("", SaveHere(link, New));
+    EXPECT_EQ(New, ReadBytes(Path)) << "the file the link names is replaced";
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak")) << "with its backup beside it";
+    EXPECT_EQ(std::vector<std::string>{"link.sav"}, FilesIn(links.Path()));
+    RemoveLinuxLink(link);
+    EXPECT_EQ(New, ReadBytes(Path)) << "the link was a link to the end";
+}
+
+TEST_F(save_faults, anything_but_a_plain_lock_file_refuses_the_save_and_makes_nothing) {
+    TempDir elsewhere;
+    const std::string lock = Path.substr(0, Path.size() - 8) + platform::detail::LockFileName,
+                      sentinel = elsewhere / "sentinel", never = elsewhere / "never";
+    WriteBytes(sentinel, {9});
+    struct Case {
+        const char* What;
+        std::function<bool()> Plant; // false where this system cannot make it
+        bool Linux = false;          // a link of the host's, removed as such
+        bool AsOtherUser = false;    // saved by an unprivileged user (POSIX)
+    };
+    const Case cases[] = {
+        {"a link to the save", [&] { return MakeLinuxLink(Path, lock); }, true},
+        {"a link to another file", [&] { return MakeLinuxLink(sentinel, lock); }, true},
+        {"a link to nothing",
+         [&] {
+             // Made while its target is there, for wine to see it made.
+             WriteBytes(never, {});
+             const bool made = MakeLinuxLink(never, lock);
+             fs::remove(testing_support::NativePath(never));
+             return made;
+         },
+         true},
+        {"a second name of the save",
+         [&] {
+#if defined(_WIN32)
+             return CreateHardLinkW(testing_support::NativePath(lock).wstring().c_str(),
+                                    testing_support::NativePath(Path).wstring().c_str(),
+                                    nullptr) != 0;
+#else
+             return ::link(Path.c_str(), lock.c_str()) == 0;
+#endif
+         }},
+        {"a folder", [&] { return fs::create_directory(testing_support::NativePath(lock)); }},
+#if !defined(_WIN32)
+        {"another user's file that only its owner may write",
+         [&] {
+             WriteBytes(lock, {});
+             return ::geteuid() == 0 && ::chmod(lock.c_str(), 0600) == 0;
+         },
+         false, true},
+        {"the user's own read-only file",
+         [&] {
+             WriteBytes(lock, {});
+             return ::chmod(lock.c_str(), 0444) == 0 &&
+                    (::geteuid() != 0 || ::chown(lock.c_str(), testing_support::NobodyId,
+                                                 testing_support::NobodyId) == 0);
+         },
+         false, true},
+#endif
+    };
+    for (const Case& planted : cases) {
+        SCOPED_TRACE(planted.What);
+        if (!planted.Plant()) {
+            std::cout << "[  SKIPPED ] " << planted.What << ": cannot be made here\n";
+            continue;
+        }
+        std::string message;
+#if !defined(_WIN32)
+        if (planted.AsOtherUser) {
+            ASSERT_EQ(0, ::chmod(Path.c_str(), 0666));
+            message = SaveInChild(Path, New, true);
+            if (message == testing_support::SkipMarker) {
+                std::cout << "[  SKIPPED ] " << planted.What << ": " << message << "\n";
+                ::unlink(lock.c_str());
+                continue;
+            }
+        } else
+#endif
+            message = SaveHere(Path, New);
+        EXPECT_EQ(0u, message.find("Cannot create file \"" + lock + "\". ")) << message;
+        EXPECT_NE(std::string::npos, message.find("Remove it")) << message;
+        ExpectOldSaveAlone(Dir.Path());
+        EXPECT_EQ(std::vector<uint8_t>{9}, ReadBytes(sentinel));
+        EXPECT_FALSE(fs::exists(testing_support::NativePath(never))) << "nothing made through it";
+        if (planted.Linux) {
+            WriteBytes(never, {}); // for wine to see a link to nothing go
+            RemoveLinuxLink(lock);
+            fs::remove(testing_support::NativePath(never));
+        } else
+            fs::remove(testing_support::NativePath(lock));
+    }
+    EXPECT_EQ("", SaveHere(Path, New)) << "a plain lock file made once the name is free";
+    EXPECT_EQ(New, ReadBytes(Path));
+}
+
+TEST_F(save_faults, a_backup_staged_by_a_killed_save_goes_without_reading_as_a_change) {
+    // The second name a killed save left: its removal sets the save's change time.
+    const std::string staged = Path + ".editor-bak-" + platform::detail::StagingTag();
+#if defined(_WIN32)
+    ASSERT_TRUE(CreateHardLinkW(testing_support::NativePath(staged).wstring().c_str(),
+                                testing_support::NativePath(Path).wstring().c_str(), nullptr));
+#else
+    ASSERT_EQ(0, ::link(Path.c_str(), staged.c_str()));
+#endif
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // past a coarse clock's tick
+    const platform::FileIdentity loaded = platform::IdentityOfFile(Path);
+    platform::SaveSession session(Path);
+    EXPECT_EQ("", session.Write(New.data(), New.size(), &loaded));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+    EXPECT_EQ((std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}), FilesIn(Dir.Path()));
+}
+
+#if defined(_WIN32)
+TEST_F(save_faults, a_backup_name_this_user_may_not_replace_gives_one_of_the_users_own) {
+    // A backup marked read-only stops every user on Windows, as another user's file does; wine
+    // leaves that to the Linux bits, which do not stop root, so there it is made immutable too.
+    const std::vector<uint8_t> kept(10, 3);
+    const std::string bak = Path + ".bak";
+    WriteBytes(bak, kept);
+    fs::permissions(testing_support::NativePath(bak),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto writable = [&] {
+        const HANDLE file = CreateFileW(testing_support::NativePath(bak).wstring().c_str(),
+                                        GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        return file != INVALID_HANDLE_VALUE;
+    };
+    if (writable() && !RunOnHost("chattr +i", {bak}, [&] { return !writable(); }))
+        GTEST_SKIP() << "the backup cannot be made one that this user may not replace";
+    wchar_t user[257] = {};
+    DWORD length = 257;
+    ASSERT_TRUE(GetUserNameW(user, &length));
+    const std::string own =
+        Path + "." + testing_support::Utf8(fs::path(std::wstring(user, length - 1))) + ".bak";
+    platform::TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(New));
+    platform::SaveSession session(Path);
+    EXPECT_EQ(own, SaveImageToFile(image, session, nullptr));
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(own));
+    EXPECT_EQ(kept, ReadBytes(bak)) << "the file it could not replace stays";
+    RunOnHost("chattr -i", {bak}, writable); // for the clean-up
+    fs::permissions(testing_support::NativePath(bak), fs::perms::owner_write,
+                    fs::perm_options::add);
+}
+#endif

@@ -31,6 +31,14 @@ struct FileHandle {
     FileHandle(FileHandle&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        if (this != &other) {
+            if (Fd >= 0)
+                ::close(Fd);
+            Fd = std::exchange(other.Fd, -1);
+        }
+        return *this;
+    }
     ~FileHandle() {
         if (Fd >= 0)
             ::close(Fd);
@@ -217,7 +225,7 @@ void Discard(NewFile& file, int folder) {
 // regular files whose names are a staging prefix and a staging tag. Whoever the file system says
 // owns them (a mount may show one owner for all): the folder is held, so no live save's file is
 // among them. A folder or a link that happens to match stays.
-void RemoveLeftovers(int folder, const SaveNames& names) {
+void RemoveLeftovers(int folder, const SaveNames& names, FileIdentity* decided) {
     const int listed = ::dup(folder);
     DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (entries == nullptr) {
@@ -236,10 +244,26 @@ void RemoveLeftovers(int folder, const SaveNames& names) {
     }
     ::closedir(entries);
     for (const std::string& name : leftovers) {
-        struct stat info {};
-        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode))
-            ::unlinkat(folder, name.c_str(), 0);
+        struct stat info {
+        }, save{};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        // A backup staged by a killed save is a second name of the save itself.
+        bool ofSave = decided != nullptr && ::fstatat(folder, names.Name.c_str(), &save, 0) == 0 &&
+                      save.st_dev == info.st_dev && save.st_ino == info.st_ino;
+        if (ofSave) {
+            const FileIdentity before = IdentityOf(save);
+            ofSave = detail::StillAsDecided(&before, decided, false);
+        }
+        ::unlinkat(folder, name.c_str(), 0);
+        struct stat after {};
+        if (ofSave && ::fstatat(folder, names.Name.c_str(), &after, 0) == 0) {
+            FileIdentity now = IdentityOf(after);
+            now.Changed = decided->Changed;
+            if (detail::SameButFileNumber(now, *decided))
+                decided->Changed = IdentityOf(after).Changed;
+        }
     }
 }
 
@@ -467,30 +491,15 @@ class PosixSaveSteps final : public detail::SaveSteps {
             return false;
         if (!MayReplace(FolderInfo, Old))
             throw EFCreateError(Path, OwnersOnly);
-        struct stat backup {};
-        if (::fstatat(Folder.Fd, Names.Backup.c_str(), &backup, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !MayReplace(FolderInfo, backup)) {
-            // Another user's, planted or left: the owner's saves go on, with a backup of their
-            // own beside it, rather than none until root removes that file.
-            std::string suffix = "."; // built up: GCC 12 warns wrongly of "." + name + ".bak"
-            suffix += UserName();
-            suffix += ".bak";
-            const std::string own =
-                detail::NameWithSuffix(Names.Name, suffix, NameLimit(Folder.Fd));
-            struct stat ownInfo {};
-            if (::fstatat(Folder.Fd, own.c_str(), &ownInfo, AT_SYMLINK_NOFOLLOW) == 0 &&
-                !MayReplace(FolderInfo, ownInfo))
-                throw EFCreateError(InFolder(Names.Folder, own), OwnersOnly);
-            Names.Backup = own;
-            BackupElsewhere = InFolder(Names.Folder, own);
-        }
         FileHandle probe(
             ::openat(Folder.Fd, Names.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
         if (probe.Fd < 0)
             throw EFCreateError(Path, SystemErrorText(errno));
         return true;
     }
-    void RemoveLeftovers() override { platform::RemoveLeftovers(Folder.Fd, Names); }
+    void RemoveLeftovers(FileIdentity* decided) override {
+        platform::RemoveLeftovers(Folder.Fd, Names, decided);
+    }
     void CreateStaged() override {
         Staged =
             CreateNewFile(Folder.Fd, Names.StagedPrefix, Exists ? (Old.st_mode & 07777) : 0644);
@@ -523,10 +532,21 @@ class PosixSaveSteps final : public detail::SaveSteps {
             throw EFCreateError(InFolder(Names.Folder, Names.Backup), SystemErrorText(error));
     }
     void CommitBackup() override {
-        const int error =
-            ::renameat(Folder.Fd, BackupStaged.c_str(), Folder.Fd, Names.Backup.c_str()) == 0
-                ? 0
-                : errno;
+        int error = 0;
+        for (int choice = 0; choice < detail::BackupChoices; ++choice) {
+            const std::string name = choice == 0 ? Names.Backup
+                                                 : detail::BackupName(Names.Name, UserName(),
+                                                                      choice, NameLimit(Folder.Fd));
+            error = ::renameat(Folder.Fd, BackupStaged.c_str(), Folder.Fd, name.c_str()) == 0
+                        ? 0
+                        : errno;
+            // Another user's file, planted or left, in a folder where only its owner may replace
+            // it: the owner's saves go on with a backup of their own beside it.
+            if (error == 0 && choice > 0)
+                BackupElsewhere = InFolder(Names.Folder, name);
+            if (error != EPERM && error != EACCES)
+                break;
+        }
         // Gone after a rename, except where the backup already was this very file: a rename
         // between two names of one file changes nothing.
         DiscardBackup();
@@ -590,6 +610,27 @@ class PosixSaveSteps final : public detail::SaveSteps {
     std::string BackupStaged;
 };
 
+// The folder's lock file, made where nothing stands at its name; never through a link, and never
+// one that is not a plain file of one name that this user may write (RefuseLockFile). A handle of
+// -1 where the folder takes no new file: the save then fails on its own, naming the save.
+FileHandle OpenLockFile(int folder, const std::string& lockPath) {
+    FileHandle file(::openat(folder, detail::LockFileName,
+                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+    struct stat info {};
+    if (file.Fd < 0) {
+        const int error = errno;
+        if (error != EROFS &&
+            ::fstatat(folder, detail::LockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0)
+            detail::RefuseLockFile(lockPath);
+        return FileHandle(-1);
+    }
+    if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        detail::RefuseLockFile(lockPath);
+    if (info.st_uid == ::geteuid())
+        ::fchmod(file.Fd, 0666);
+    return file;
+}
+
 } // namespace
 
 std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) {
@@ -600,14 +641,10 @@ std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) 
     auto steps = std::make_unique<PosixSaveSteps>(path, target, folder);
     // Two locks, both going with their descriptors, so that a killed editor's go with its
     // process: the folder's (flock), which other Linux editors take, and the lock file's first
-    // byte (fcntl), which the Windows build under wine takes too. A planted link is not followed;
-    // the file is open to every user, so that no one is locked out by who made it.
+    // byte (fcntl), which the Windows build under wine takes too. The file is open to every user,
+    // so that no one is locked out by who made it.
     FileHandle& lockFile = steps->LockFile;
-    lockFile.Fd = ::openat(folder, LockFileName,
-                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    struct stat lockInfo {};
-    if (lockFile.Fd >= 0 && ::fstat(lockFile.Fd, &lockInfo) == 0 && lockInfo.st_uid == ::geteuid())
-        ::fchmod(lockFile.Fd, 0666);
+    lockFile = OpenLockFile(folder, InFolder(ParentFolder(target), LockFileName));
     const auto take = [](auto attempt) {
         for (;;) {
             if (attempt())

@@ -91,6 +91,14 @@ bool IdentityOf(HANDLE file, FileIdentity& identity) {
     return true;
 }
 
+// Opened for its attributes alone, so that a game holding it open does not stop the look.
+bool CurrentIdentity(const std::wstring& path, FileIdentity& identity) {
+    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.Valid() && IdentityOf(file.Value, identity);
+}
+
 // The system refuses a folder where a file is wanted as "access denied": say what it is instead.
 DWORD NamingTheFolder(const std::wstring& path, DWORD error) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -147,11 +155,12 @@ std::string FolderPart(const std::string& path) {
 // each (the W members). The staging names are new at each use: a prefix and six random
 // characters.
 struct SaveNames {
-    std::string Folder, Backup;
+    std::string Folder, Name, Backup;
     std::wstring WPath, WBackup, WStagedPrefix, WBackupPrefix;
     explicit SaveNames(const std::string& path) {
         Folder = FolderPart(path);
-        const std::string name = path.substr(Folder.size());
+        Name = path.substr(Folder.size());
+        const std::string& name = Name;
         Backup = Folder + detail::NameWithSuffix(name, ".bak", NameLimit);
         WPath = LongPath(path);
         WBackup = LongPath(Backup);
@@ -211,7 +220,7 @@ bool OpensItself(const std::wstring& folder, const std::wstring& name) {
 // The editor's own leftovers of an earlier save that could not remove them (a process killed,
 // or a file the game held open): files whose names are a staging prefix and a staging tag. The
 // folder is held, so no live save's file is among them. Folders and links that match stay.
-void RemoveLeftovers(const SaveNames& names) {
+void RemoveLeftovers(const SaveNames& names, FileIdentity* decided) {
     for (const std::wstring* prefix : {&names.WStagedPrefix, &names.WBackupPrefix}) {
         const size_t slash = prefix->find_last_of(L"\\/");
         const std::wstring folder =
@@ -227,8 +236,22 @@ void RemoveLeftovers(const SaveNames& names) {
             const size_t prefixLength = prefix->size() - folder.size();
             if (plainFile && name.size() == prefixLength + detail::StagingTagLength &&
                 detail::IsStagingTag(windows::Utf8(std::wstring_view(name).substr(prefixLength))) &&
-                OpensItself(folder, name))
+                OpensItself(folder, name)) {
+                // A backup staged by a killed save is a second name of the save itself.
+                FileIdentity leftover, save;
+                const bool ofSave =
+                    decided != nullptr && CurrentIdentity(folder + name, leftover) &&
+                    CurrentIdentity(names.WPath, save) && leftover.Device == save.Device &&
+                    leftover.File == save.File && detail::StillAsDecided(&save, decided, false);
                 DeleteFileW((folder + name).c_str());
+                FileIdentity after;
+                if (ofSave && CurrentIdentity(names.WPath, after)) {
+                    const int64_t changed = after.Changed;
+                    after.Changed = decided->Changed;
+                    if (detail::SameButFileNumber(after, *decided))
+                        decided->Changed = changed;
+                }
+            }
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -334,16 +357,6 @@ bool IsLink(const std::string& path) {
 }
 } // namespace
 
-namespace {
-// Opened for its attributes alone, so that a game holding it open does not stop the look.
-bool CurrentIdentity(const std::wstring& path, FileIdentity& identity) {
-    Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.Valid() && IdentityOf(file.Value, identity);
-}
-} // namespace
-
 std::string LinkTarget(const std::string& path) {
     if (!IsLink(path))
         return {};
@@ -407,10 +420,79 @@ std::wstring LockName(const std::string& path) {
     return name;
 }
 
-// The steps of a save in its folder, through the system's long paths.
+// The editor's user's login name, else "user".
+std::string UserName() {
+    wchar_t name[257] = {};
+    DWORD length = 257;
+    if (GetUserNameW(name, &length) && length > 1)
+        return windows::Utf8(std::wstring_view(name, length - 1));
+    return "user";
+}
+
+// The folder part of a path as a prefix for names in it: the current folder where it has none.
+std::wstring FolderPrefix(const std::string& path) {
+    const std::string folder = FolderPart(path);
+    return LongPath(folder.empty() ? ".\\" : folder);
+}
+
+// The file a save path names, a link followed, as on Linux: the path itself where no link
+// stands there (or nothing does).
+std::string FollowedPath(const std::string& path) {
+    const std::wstring name = windows::Wide(path.substr(FolderPart(path).size()));
+    if (GetFileAttributesW(LongPath(path).c_str()) == INVALID_FILE_ATTRIBUTES ||
+        OpensItself(FolderPrefix(path), name))
+        return path;
+    std::wstring final = FinalName(LongPath(path));
+    if (final.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        final = L"\\\\" + final.substr(8);
+    else if (final.rfind(L"\\\\?\\", 0) == 0)
+        final.erase(0, 4);
+    return final.empty() ? path : windows::Utf8(final);
+}
+
+// The folder's lock file, made where nothing stands at its name; never through a link, and never
+// one that is not a plain file of one name that this user may write (RefuseLockFile). Invalid
+// where the folder takes no new file: the save then fails on its own, naming the save.
+HANDLE OpenLockFile(const std::string& path) {
+    const std::string lockPath = FolderPart(path) + detail::LockFileName;
+    const std::wstring wide = LongPath(lockPath);
+    const DWORD access = GENERIC_READ | GENERIC_WRITE,
+                share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = CreateFileW(wide.c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        // Made only where nothing stands: a dangling link is there too, and is not followed.
+        if (error == ERROR_FILE_NOT_FOUND) {
+            file = CreateFileW(wide.c_str(), access, share, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            if (file != INVALID_HANDLE_VALUE)
+                return file;
+            error = GetLastError();
+        }
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+            GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+            detail::RefuseLockFile(lockPath);
+        return INVALID_HANDLE_VALUE;
+    }
+    Handle opened(file);
+    BY_HANDLE_FILE_INFORMATION info{};
+    // Under wine a Linux link shows as a plain file: what it opens has another name.
+    if (!GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        info.nNumberOfLinks != 1 ||
+        !OpensItself(FolderPrefix(path), windows::Wide(detail::LockFileName)))
+        detail::RefuseLockFile(lockPath);
+    opened.Value = INVALID_HANDLE_VALUE;
+    return file;
+}
+
+// The steps of a save in its folder, through the system's long paths; `target` is the file the
+// save's path names, links followed.
 class WindowsSaveSteps final : public detail::SaveSteps {
   public:
-    explicit WindowsSaveSteps(const std::string& path) : SaveSteps(path), Names(path) {}
+    WindowsSaveSteps(const std::string& path, const std::string& target)
+        : SaveSteps(path), Names(target) {}
     ~WindowsSaveSteps() override {
         if (MutexHeld)
             ReleaseMutex(Lock);
@@ -438,7 +520,9 @@ class WindowsSaveSteps final : public detail::SaveSteps {
             throw EFCreateError(Path, WindowsErrorText(GetLastError()));
         return true;
     }
-    void RemoveLeftovers() override { platform::RemoveLeftovers(Names); }
+    void RemoveLeftovers(FileIdentity* decided) override {
+        platform::RemoveLeftovers(Names, decided);
+    }
     void CreateStaged() override {
         if (!WithNewName(Names.WStagedPrefix, Staged, [&](const std::wstring& name) {
                 Out.Value = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -478,9 +562,25 @@ class WindowsSaveSteps final : public detail::SaveSteps {
             source = FileIdentity{};
     }
     void CommitBackup() override {
-        if (!MoveFileExW(BackupStaged.c_str(), Names.WBackup.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const DWORD error = NamingTheFolder(Names.WBackup, GetLastError());
+        DWORD error = ERROR_SUCCESS;
+        for (int choice = 0; choice < detail::BackupChoices; ++choice) {
+            const std::string name =
+                choice == 0
+                    ? Names.Backup
+                    : Names.Folder + detail::BackupName(Names.Name, UserName(), choice, NameLimit);
+            const std::wstring wide = choice == 0 ? Names.WBackup : LongPath(name);
+            error = MoveFileExW(BackupStaged.c_str(), wide.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                        ? ERROR_SUCCESS
+                        : NamingTheFolder(wide, GetLastError());
+            // A file that this user may not replace (another user's in a shared folder, or one
+            // marked read-only): the owner's saves go on with a backup of their own beside it.
+            if (error == ERROR_SUCCESS && choice > 0)
+                BackupElsewhere = name;
+            if (error != ERROR_ACCESS_DENIED)
+                break;
+        }
+        if (error != ERROR_SUCCESS) {
             DiscardBackup();
             throw EFCreateError(Names.Backup, WindowsErrorText(error));
         }
@@ -518,16 +618,14 @@ class WindowsSaveSteps final : public detail::SaveSteps {
 } // namespace
 
 std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) {
-    auto steps = std::make_unique<WindowsSaveSteps>(path);
+    const std::string target = FollowedPath(path);
+    auto steps = std::make_unique<WindowsSaveSteps>(path, target);
     // Two locks: a mutex named after the folder, which other Windows editors of this login take,
     // and the first byte of the lock file, which every editor takes, the Linux build's too (wine
     // maps it to the same fcntl lock). The system gives up a killed editor's locks, to the next
     // who waits for them.
-    const std::wstring name = LockName(path);
-    steps->LockFile.Value =
-        CreateFileW(LongPath(FolderPart(path) + LockFileName).c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const std::wstring name = LockName(target);
+    steps->LockFile.Value = OpenLockFile(target);
     WindowsSaveSteps& held = *steps;
     held.Locked = HoldFolder(
         path,
