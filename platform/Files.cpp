@@ -126,10 +126,12 @@ bool HoldFolder(const std::string& path, const FolderLocks& locks) {
 std::string BackupName(const std::string& name, const std::string& user, int choice, size_t limit) {
     if (choice == 0)
         return NameWithSuffix(name, ".bak", limit);
-    std::string suffix = "."; // built up: GCC 12 warns wrongly of "." + user + ".bak"
+    std::string suffix = "."; // built up: GCC 12 warns wrongly of "." + user + ".bak" at -O2
     suffix += user;
-    if (choice > 1)
-        suffix += "-" + std::to_string(choice);
+    if (choice > 1) {
+        suffix += '-';
+        suffix += std::to_string(choice);
+    }
     suffix += ".bak";
     return NameWithSuffix(name, suffix, limit);
 }

@@ -13,6 +13,10 @@ namespace platform {
 // Full path of the running executable (the file system's own string).
 std::string ExecutablePath();
 
+// The path from the root, as the system would take it here: a relative one after the current
+// folder, with "." and ".." taken out; others as they are.
+std::string AbsolutePath(const std::string& path);
+
 // True only for a regular file (after following links); folders, FIFOs and devices are not.
 bool IsRegularFile(const std::string& path);
 // True when path names a folder, or a link to one.

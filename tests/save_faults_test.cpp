@@ -869,7 +869,7 @@ TEST_F(save_faults, anything_but_a_plain_lock_file_refuses_the_save_and_makes_no
     for (const Case& planted : cases) {
         SCOPED_TRACE(planted.What);
         if (!planted.Plant()) {
-            std::cout << "[  SKIPPED ] " << planted.What << ": cannot be made here\n";
+            std::cout << "left out here: " << planted.What << " cannot be made\n";
             continue;
         }
         std::string message;
@@ -878,7 +878,7 @@ TEST_F(save_faults, anything_but_a_plain_lock_file_refuses_the_save_and_makes_no
             ASSERT_EQ(0, ::chmod(Path.c_str(), 0666));
             message = SaveInChild(Path, New, true);
             if (message == testing_support::SkipMarker) {
-                std::cout << "[  SKIPPED ] " << planted.What << ": " << message << "\n";
+                std::cout << "left out here: " << planted.What << ": " << message << "\n";
                 ::unlink(lock.c_str());
                 continue;
             }
@@ -928,15 +928,24 @@ TEST_F(save_faults, a_backup_name_this_user_may_not_replace_gives_one_of_the_use
     WriteBytes(bak, kept);
     fs::permissions(testing_support::NativePath(bak),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const auto writable = [&] {
-        const HANDLE file = CreateFileW(testing_support::NativePath(bak).wstring().c_str(),
-                                        GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-        return file != INVALID_HANDLE_VALUE;
+    // Whether this system refuses a file moved onto that name, tried on a twin of the backup.
+    const std::string twin = Dir / "twin";
+    const auto refused = [&] {
+        const std::string scratch = Dir / "scratch";
+        WriteBytes(scratch, {1});
+        const bool moved = MoveFileExW(testing_support::NativePath(scratch).wstring().c_str(),
+                                       testing_support::NativePath(twin).wstring().c_str(),
+                                       MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!moved)
+            fs::remove(testing_support::NativePath(scratch));
+        return !moved;
     };
-    if (writable() && !RunOnHost("chattr +i", {bak}, [&] { return !writable(); }))
-        GTEST_SKIP() << "the backup cannot be made one that this user may not replace";
+    WriteBytes(twin, kept);
+    fs::permissions(testing_support::NativePath(twin),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (!refused() && !RunOnHost("chattr +i", {bak, twin}, refused))
+        GTEST_SKIP() << "nothing here stops a file's replace: wine leaves the read-only attribute "
+                        "to the Linux bits, and only root may make a file immutable";
     wchar_t user[257] = {};
     DWORD length = 257;
     ASSERT_TRUE(GetUserNameW(user, &length));
@@ -949,8 +958,9 @@ TEST_F(save_faults, a_backup_name_this_user_may_not_replace_gives_one_of_the_use
     EXPECT_EQ(New, ReadBytes(Path));
     EXPECT_EQ(Old, ReadBytes(own));
     EXPECT_EQ(kept, ReadBytes(bak)) << "the file it could not replace stays";
-    RunOnHost("chattr -i", {bak}, writable); // for the clean-up
-    fs::permissions(testing_support::NativePath(bak), fs::perms::owner_write,
-                    fs::perm_options::add);
+    RunOnHost("chattr -i", {bak, twin}, [&] { return !refused(); }); // for the clean-up
+    for (const std::string& name : {bak, twin})
+        fs::permissions(testing_support::NativePath(name), fs::perms::owner_write,
+                        fs::perm_options::add);
 }
 #endif

@@ -1,11 +1,14 @@
 #include "window/Program.h"
 
+#include "platform/Files.h"
+
 namespace window {
 
 std::optional<std::string> SaveToOpen(const std::vector<std::string>& arguments) {
     if (arguments.size() != 2)
         return std::nullopt;
-    return arguments[1];
+    // The save's folders name its module: a relative path may have too few of them.
+    return platform::AbsolutePath(arguments[1]);
 }
 
 } // namespace window

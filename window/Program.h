@@ -7,7 +7,7 @@
 namespace window {
 
 // The save the program is to open at its start: its one argument (a save dropped onto the
-// program, or opened with it from a file manager); none without exactly one.
+// program, or opened with it from a file manager), made absolute; none without exactly one.
 std::optional<std::string> SaveToOpen(const std::vector<std::string>& arguments);
 
 // The program: its one window over the game folder (ending in a separator), shown, and the

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -386,6 +387,17 @@ std::string ExecutablePath() {
     if (length <= 0)
         return {};
     return std::string(buffer, static_cast<size_t>(length));
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr)
+        return path;
+    folder.resize(std::strlen(folder.c_str()));
+    // The current folder is the physical one, so that ".." after it names its parent.
+    return (std::filesystem::path(folder) / path).lexically_normal().string();
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -316,6 +316,18 @@ std::string SystemErrorText(SystemError error) {
     return {};
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    const std::wstring wide = windows::Wide(path);
+    std::wstring full(LongPathLimit + 1, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), LongPathLimit, full.data(), nullptr);
+    if (length == 0 || length > LongPathLimit)
+        return path;
+    full.resize(length);
+    return windows::Utf8(full);
+}
+
 bool IsRegularFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
