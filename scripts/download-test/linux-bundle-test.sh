@@ -20,6 +20,9 @@ name=Project1-linux-x86_64
 gamedata=${EDITOR_GAMEDATA_DIR:-$(pwd)/../shared/gamedata}
 packages=libgl1,libopengl0,libegl1,libx11-6,libx11-xcb1,libxcb1,libfontconfig1,libfreetype6,libharfbuzz0b,libglib2.0-0,libdbus-1-3,zlib1g,fonts-dejavu-core
 cache=$build/minimal-root-$(echo "bookworm $packages" | sha256sum | cut -c1-12).tar
+# Debian 13 renamed GLib's library package in its 64-bit time move.
+new_packages=${packages/libglib2.0-0/libglib2.0-0t64}
+new_cache=$build/minimal-root-$(echo "trixie $new_packages" | sha256sum | cut -c1-12).tar
 old_cache=$build/minimal-root-bullseye.tar
 root=$build/minimal-root
 
@@ -40,6 +43,7 @@ make_root() { # suite, tar, [packages]
     mv "$2.tmp" "$2"
 }
 make_root bookworm "$cache" "$packages"
+make_root trixie "$new_cache" "$new_packages"
 make_root bullseye "$old_cache"
 
 work=$(mktemp -d)
@@ -54,28 +58,31 @@ finish() {
 }
 trap finish EXIT
 
-[ ! -d "$root" ] || { chmod -R u+w "$root" && rm -rf "$root"; }
-mkdir -p "$root"
-tar -xf "$cache" -C "$root" --no-same-owner --exclude='./dev/*'
-# A game folder as a player has it, with the download unpacked into it.
 game=$root/game
-if [ -f "$gamedata/Savegames/Base/sg00.sav" ]; then
-    module=Base
-    mkdir -p "$game/Data" "$game/Modules" "$game/Savegames/$module"
-    cp -r "$gamedata/Data/." "$game/Data/"
-    cp -r "$gamedata/Modules/$module" "$game/Modules/"
-    cp "$gamedata/Savegames/$module/sg00.sav" "$game/Savegames/$module/"
-else
-    echo "No real game data in $gamedata: the demo game instead"
-    module=Demo
-    "$tests_build/demo/make_demo_game" "$game" >/dev/null
-fi
-# The player's own copy: the fixtures may be read-only (CI's are), and cp keeps their bits.
-chmod -R u+w "$game"
-save=Savegames/$module/sg00.sav
 tar -xf "$build/$name.tar.xz" -C "$work"
-cp -a "$work/$name/." "$game/"
 download=$work/$name
+unpack_root() { # cache: a minimal root from it, with a game folder as a player has it, the
+    # download unpacked into it
+    [ ! -d "$root" ] || { chmod -R u+w "$root" && rm -rf "$root"; }
+    mkdir -p "$root"
+    tar -xf "$1" -C "$root" --no-same-owner --exclude='./dev/*'
+    if [ -f "$gamedata/Savegames/Base/sg00.sav" ]; then
+        module=Base
+        mkdir -p "$game/Data" "$game/Modules" "$game/Savegames/$module"
+        cp -r "$gamedata/Data/." "$game/Data/"
+        cp -r "$gamedata/Modules/$module" "$game/Modules/"
+        cp "$gamedata/Savegames/$module/sg00.sav" "$game/Savegames/$module/"
+    else
+        module=Demo
+        "$tests_build/demo/make_demo_game" "$game" >/dev/null
+    fi
+    # The player's own copy: the fixtures may be read-only (CI's are), and cp keeps their bits.
+    chmod -R u+w "$game"
+    save=Savegames/$module/sg00.sav
+    cp -a "$download/." "$game/"
+}
+[ -f "$gamedata/Savegames/Base/sg00.sav" ] || echo "No real game data in $gamedata: the demo game instead"
+unpack_root "$cache"
 
 echo "The newest C and C++ library versions the download needs:"
 newest() { # prefix: the newest version of it that any file of the download needs
@@ -101,15 +108,36 @@ done
 grep -q "Qt 6\.[0-9.]* .*GNU Lesser General Public" "$download/Project1-runtime/licences/README" ||
     { echo "The download's licences/README does not name Qt's version and licence" >&2; exit 1; }
 echo "  and the licence texts LGPL-3, LGPL-2.1, GPL-2, GPL-3, Apache-2.0, with Qt's note"
+# Every file the tarball carries is the editor's own or is listed with the package whose licence
+# it is under, and whose source is named.
+licences=$download/Project1-runtime/licences
+unlisted=$(cd "$download" && find . -type f ! -path ./Project1-runtime/licences/\* | sed 's|^\./||' |
+    grep -vxE 'README.txt|Project1-runtime/Project1|Project1-runtime/system-libraries' |
+    while read -r file; do
+        package=$(awk -v file="$file" '$1 == file { print $2 }' "$licences/FILES")
+        if [ -z "$package" ] || [ ! -s "$licences/$package" ] ||
+            ! grep -q "^$package: source package " "$licences/SOURCES"; then
+            echo "$file"
+        fi
+    done)
+[ -z "$unlisted" ] || { echo "Files of the download without their licence or source:" >&2; echo "$unlisted" >&2; exit 1; }
+for file in Project1-start/Start.cpp Project1-start/RELINK libc6-dev common-licenses/LGPL-2.1; do
+    [ -s "$licences/$file" ] || { echo "The download lacks licences/$file, which the start's glibc asks for" >&2; exit 1; }
+done
+grep -q "Project1-runtime" "$download/README.txt" ||
+    { echo "The download's README.txt does not say where its two entries go" >&2; exit 1; }
+echo "  every file with its licence and source, the start's own source, and a readme"
 
 in_root() { # command...: in the minimal root, with a /proc and /dev of its own; in a subshell
     # only, which it replaces, so that a background job's pid is unshare's
     exec unshare --map-root-user --mount --pid --fork --kill-child sh -c '
         root=$1; shift
         PATH=$PATH:/usr/sbin:/sbin # chroot, which a normal user'"'"'s PATH leaves out
-        mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
-            exec chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 \
-                DISPLAY="$DISPLAY" "$@"' sh "$root" "$@"
+        mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" || exit 1
+        # --static: a static program started as it is, where the root has no loader for env.
+        [ "$1" != --static ] || { shift; exec chroot "$root" "$@"; }
+        exec chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 \
+            DISPLAY="$DISPLAY" "$@"' sh "$root" "$@"
 }
 
 echo "Libraries the download needs that the minimal system lacks:"
@@ -177,6 +205,31 @@ edit_in "with QT_PLUGIN_PATH at another Qt's plugins" "$work/plugin-path.log" \
 edit_in "with LD_LIBRARY_PATH at another Qt" "$work/library-path.log" \
     LD_LIBRARY_PATH=/other-qt/lib:/usr/lib
 
+# The desktop names its input method in QT_IM_MODULES alone, which this Qt does not read.
+echo "The editor with QT_IM_MODULES=\"wayland;fcitx\" alone"
+echo 0123456789abcdef0123456789abcdef >"$root/etc/machine-id"
+start_editor "$work/input-methods.log" 'QT_IM_MODULES=wayland;fcitx' XMODIFIERS=@im=fcitx \
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/run/no-bus-here
+"$driver" look "$work/input-methods.pixels" ||
+    show_log "$work/input-methods.log" "The editor with QT_IM_MODULES did not show its window"
+editor=$(pgrep -f "^/game/Project1-runtime/Project1" | head -n 1)
+grep -q libfcitx5platforminputcontextplugin "/proc/$editor/maps" ||
+    show_log "$work/input-methods.log" "The editor with QT_IM_MODULES=\"wayland;fcitx\" did not load fcitx's plugin"
+stop_editor
+echo "  fcitx's plugin loaded"
+
+# Another build of a library the download carries, first on the path (a Steam runtime, conda).
+mkdir -p "$root/other-lib"
+echo 'int other_xkbcommon;' >"$work/other-lib.c"
+gcc -shared -fPIC -Wl,-soname,libxkbcommon.so.0 -o "$root/other-lib/libxkbcommon.so.0" "$work/other-lib.c"
+edit_in "with LD_LIBRARY_PATH at another libxkbcommon" "$work/other-lib.log" LD_LIBRARY_PATH=/other-lib
+
+echo "The editor given its save by a path relative to the save's own folder"
+in_root /bin/sh -c "cd '/game/${save%/*}' && exec /game/Project1 '${save##*/}'" >"$work/relative.log" 2>&1 &
+editor_pid=$!
+"$driver" look "$work/relative.pixels" || show_log "$work/relative.log" "The editor given ${save##*/} did not load it"
+stop_editor
+
 echo "The editor with QT_IM_MODULE=ibus on a machine without an id"
 rm -f "$root/etc/machine-id" "$root/var/lib/dbus/machine-id"
 start_editor "$work/input-method.log" QT_IM_MODULE=ibus
@@ -199,6 +252,48 @@ status=0
     status=$?
 expect_one_line "on Wayland alone" XWayland "$work/wayland.log" "$status"
 
+one_line_from() { # what, the words, [NAME=value...] [-- program]: the start's one line
+    local what=$1 words=$2 log=$work/one-line.log status=0
+    shift 2
+    local command=(/game/Project1 "/game/$save")
+    local settings=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do settings+=("$1"); shift; done
+    [ $# -eq 0 ] || { shift; command=("$@"); }
+    echo "The editor $what"
+    (in_root "${settings[@]}" "${command[@]}") >"$log" 2>&1 || status=$?
+    expect_one_line "$what" "$words" "$log" "$status"
+}
+# An X server that cannot be reached, or that refuses the editor (no cookie of it).
+one_line_from "on an X display with no server" "DISPLAY=:4917 cannot be reached" DISPLAY=:4917
+mcookie_value=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+xauth -f "$work/xauthority" add :0 . "$mcookie_value" 2>/dev/null
+fifo=$work/refusing.fifo
+mkfifo "$fifo"
+Xvfb -displayfd 3 -auth "$work/xauthority" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+refusing_pid=$!
+read -r -t 30 refusing <"$fifo" || { echo "The second Xvfb did not start" >&2; exit 1; }
+one_line_from "on an X server that refuses it" "DISPLAY=:$refusing refuses the editor" DISPLAY=:$refusing
+kill "$refusing_pid"
+wait "$refusing_pid" 2>/dev/null || true
+# A system library missing, and a system without glibc's loader at its path (musl, NixOS).
+opengl=$(cd "$root" && find usr/lib -name 'libOpenGL.so.0*' | head -n 1)
+mv "$root/$opengl" "$work/libOpenGL.hidden"
+one_line_from "without libOpenGL.so.0" "lacks libOpenGL.so.0, .*libopengl0"
+mv "$work/libOpenGL.hidden" "$root/$opengl"
+mv "$root/lib64/ld-linux-x86-64.so.2" "$work/loader.hidden"
+one_line_from "without glibc's loader" "no glibc loader at /lib64/ld-linux-x86-64.so.2" \
+    -- --static /game/Project1 "/game/$save"
+mv "$work/loader.hidden" "$root/lib64/ld-linux-x86-64.so.2"
+# Unpacked in the game's folder as it comes: one folder too deep.
+mkdir -p "$game/$name"
+cp -a "$download/." "$game/$name/"
+one_line_from "one folder below the game's" "beside its Modules folder" -- "/game/$name/Project1" "/game/$save"
+rm -rf "${game:?}/$name"
+
+echo "The editor in a minimal Debian 13"
+unpack_root "$new_cache"
+edit_in "in Debian 13" "$work/debian13.log"
+
 echo "The editor in a minimal Debian 11, whose glibc is older than its floor"
 chmod -R u+w "$root" && rm -rf "$root"
 mkdir -p "$root"
@@ -209,4 +304,4 @@ status=0
 (in_root /game/Project1) >"$work/old-glibc.log" 2>&1 || status=$?
 expect_one_line "below its glibc floor" "glibc 2.35 or later, and this system has glibc 2.31" \
     "$work/old-glibc.log" "$status"
-echo "The Linux download passed in minimal Debian 12 and 11"
+echo "The Linux download passed in minimal Debian 12, 13 and 11"

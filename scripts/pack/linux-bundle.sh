@@ -32,6 +32,7 @@ plugin_files=(
 )
 
 for file in "$build/program/Project1" "$build/program/start/Project1-start" "$font" \
+    program/linux/README.txt \
     "${plugin_files[@]/#/$plugins/}"; do
     [ -f "$file" ] || { echo "linux-bundle: $file is missing" >&2; exit 1; }
 done
@@ -39,6 +40,7 @@ done
 rm -rf "$stage"
 mkdir -p "$stage/$runtime/lib" "$stage/$runtime/fonts" "$stage/$runtime/licences"
 install -m 755 "$build/program/start/Project1-start" "$stage/Project1"
+install -m 644 program/linux/README.txt "$stage/README.txt"
 install -m 755 "$build/program/Project1" "$stage/$runtime/Project1"
 patchelf --set-rpath "\$ORIGIN/lib" "$stage/$runtime/Project1"
 for plugin in "${plugin_files[@]}"; do
@@ -60,33 +62,70 @@ package_of() { # file: the package it came from (with merged /usr, dpkg may know
     { dpkg -S "$1" || dpkg -S "${1#/usr}"; } 2>/dev/null | awk -F: 'NR == 1 { print $1 }'
 }
 # Every library that the editor and its plugins reach, except through the system's own.
+# Each file carried is listed in licences/FILES with the package whose licence covers it.
 queue=("$stage/$runtime/Project1" "${plugin_files[@]/#/$stage/$runtime/plugins/}")
 packages=()
+files=()
+for plugin in "${plugin_files[@]}"; do
+    files+=("$runtime/plugins/$plugin $(package_of "$plugins/$plugin")")
+done
+declare -A from_system=()
 while [ ${#queue[@]} -gt 0 ]; do
     object=${queue[0]}
     queue=("${queue[@]:1}")
     for soname in $(needed "$object"); do
-        case "$system_libraries" in *" $soname "*) continue ;; esac
+        case "$system_libraries" in *" $soname "*)
+            from_system[$soname]=1
+            continue ;;
+        esac
         [ -e "$stage/$runtime/lib/$soname" ] && continue
         source=$(locate_library "$soname")
         install -m 644 "$source" "$stage/$runtime/lib/$soname"
         patchelf --set-rpath '$ORIGIN' "$stage/$runtime/lib/$soname"
         queue+=("$stage/$runtime/lib/$soname")
         packages+=("$(package_of "$source")")
+        files+=("$runtime/lib/$soname $(package_of "$source")")
     done
 done
+for plugin in "${plugin_files[@]}"; do
+    packages+=("$(package_of "$plugins/$plugin")")
+done
+# The system's libraries the editor relies on, each with the Debian package that has it, for the
+# start to name what a system lacks.
+for soname in $(printf '%s\n' "${!from_system[@]}" | sort); do
+    package=$(package_of "$(locate_library "$soname")")
+    echo "$soname ${package%%:*}"
+done >"$stage/$runtime/system-libraries"
 
 install -m 644 "$font" "$stage/$runtime/fonts/"
 packages+=(fonts-wqy-microhei)
-# The licence of each package that a file of the download comes from.
+files+=("$runtime/fonts/${font##*/} fonts-wqy-microhei")
+# The start is linked statically with glibc (LGPL-2.1): its source is carried, so that it can be
+# linked again with another build of glibc.
+glibc_package=$(package_of "$(readlink -f "$(gcc -print-file-name=libc.a)")")
+packages+=("$glibc_package")
+files+=("Project1 $glibc_package")
+mkdir -p "$stage/$runtime/licences/Project1-start"
+install -m 644 program/start/*.cpp program/start/*.h "$stage/$runtime/licences/Project1-start/"
+cat >"$stage/$runtime/licences/Project1-start/RELINK" <<NOTE
+Project1, the start of the download, is these files compiled and linked statically with the GNU
+C Library ($(dpkg-query -W -f='${source:Package} ${source:Version}' "${glibc_package%%:*}"),
+LGPL-2.1: ../common-licenses/LGPL-2.1). To link it with another build of that library:
+
+    g++ -std=c++20 -O2 -static -s -o Project1 *.cpp
+NOTE
 # The licence of each package that a file of the download comes from, and the common licence
-# texts those name, which Debian keeps in one folder of its own.
+# texts those name, which Debian keeps in one folder of its own; the source of each.
 for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
     [ -n "$package" ] || continue
-    install -m 644 "/usr/share/doc/$package/copyright" "$stage/$runtime/licences/$package"
-done
-texts=$(grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9]' "$stage/$runtime/licences/"* |
-    sort -u)
+    install -m 644 "/usr/share/doc/$package/copyright" "$stage/$runtime/licences/${package%%:*}"
+    dpkg-query -W -f='${binary:Package} ${source:Package} ${source:Version}\n' "$package" |
+        awk '{ sub(/:.*/, "", $1); print $1 ": source package " $2 " " $3 \
+            ", https://sources.debian.org/src/" $2 "/" $3 "/" }'
+done | sort -u >"$stage/$runtime/licences/SOURCES"
+printf '%s\n' "${files[@]}" | awk '{ sub(/:.*/, "", $2); print }' | sort >"$stage/$runtime/licences/FILES"
+texts=$(find "$stage/$runtime/licences" -maxdepth 1 -type f -exec \
+    grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9]' {} + | sort -u)
 mkdir -p "$stage/$runtime/licences/common-licenses"
 for text in $texts; do
     install -m 644 "$text" "$stage/$runtime/licences/common-licenses/"
