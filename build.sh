@@ -3,13 +3,14 @@
 #   ./build.sh run [--reset-demo | GAME-FOLDER]   build, lay out the demo game folder, start the editor
 #   ./build.sh test                               build and run every test: Linux (normal and
 #                                                 sanitizer builds), Windows under wine, then
-#                                                 the Linux download in a minimal Debian 12
+#                                                 the Linux download in minimal Debian 12,
+#                                                 13 and 11, and the build in a minimal Debian 13
 #   ./build.sh windows                            cross-compile build-windows/Project1.exe and its zip
 #   ./build.sh linux                              build build-linux/Project1-linux-x86_64.tar.xz, the
 #                                                 download that runs on any current distribution
 #   ./build.sh wine [--reset-demo]                the Windows exe on the demo game, under wine, with
 #                                                 Chinese shown, on this session's display
-#   ./build.sh deps                               install what building and testing need (Debian 12)
+#   ./build.sh deps                               install what building and testing need (Debian 12, 13)
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -163,8 +164,12 @@ test)
     fi
     if [ "${EDITOR_SKIP_LINUX_DOWNLOAD:-0}" != 1 ]; then
         build_linux
-        step "Testing the Linux download in minimal Debian 12 and 11"
+        step "Testing the Linux download in minimal Debian 12, 13 and 11"
         scripts/download-test/linux-bundle-test.sh build
+        # Newer compilers and Qt warn more: the same build, warnings as errors, in Debian 13.
+        step "Building and testing in a minimal Debian 13"
+        scripts/test/build-in-debian.sh trixie "${run_packages[@]}" googletest libgtest-dev \
+            libbenchmark-dev libxtst-dev
     fi
     ;;
 windows)

@@ -51,7 +51,11 @@ class QtDriver : public WindowDriver {
         Form = std::make_unique<TForm1>(gameFolder);
         window::FormAccess::RunEveryYield(*Form);
         Form->show();
+        // Offscreen no window manager activates it; newer Qt deprecates this in favour of one.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(Form.get());
+        QT_WARNING_POP
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
     void Close() override { Form->close(); }
@@ -386,8 +390,10 @@ TEST_F(qt_window, keypad_enter_presses_the_focused_button) {
 }
 
 TEST_F(qt_window, the_whole_frame_lies_on_the_screen) {
-    QTRY_VERIFY(Form().frameGeometry().width() >= 783);
-    QTRY_VERIFY(Form().screen()->availableGeometry().contains(Form().frameGeometry()));
+    // qWaitFor rather than QTRY_: newer Qt's QTRY_ narrows its timeout where warnings are errors.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().frameGeometry().width() >= 783; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Form().screen()->availableGeometry().contains(Form().frameGeometry()); }));
 }
 
 TEST_F(qt_window, the_find_box_tints_itself_when_nothing_matches) {

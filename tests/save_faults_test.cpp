@@ -80,6 +80,12 @@ std::string SaveInChild(const std::string& path, const std::vector<uint8_t>& byt
 }
 #endif
 
+#if !defined(_WIN32)
+// Root in a user namespace that maps one user alone cannot give a file to another.
+constexpr const char* GivesNoFileAway =
+    "cannot give a file to another user here (a user namespace that maps one user alone)";
+#endif
+
 std::string SystemText(platform::SystemError error) {
     return platform::SystemErrorText(error);
 }
@@ -304,9 +310,8 @@ TEST_F(save_faults, nothing_at_a_staging_name_blocks_a_save_and_only_the_editors
 #if !defined(_WIN32)
     staying.push_back("sg00.sav.editor-new-" + platform::detail::StagingTag());
     fs::create_symlink("elsewhere", Dir / staying.back());
-    if (::geteuid() == 0) { // a mount that shows every file as another user's
-        ASSERT_EQ(0, ::chown(leftover.c_str(), 65533, 65533));
-    }
+    if (::geteuid() == 0 && ::chown(leftover.c_str(), 65533, 65533) != 0) // as a mount shows it
+        GTEST_SKIP() << GivesNoFileAway;
 #endif
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(New));
@@ -409,7 +414,8 @@ TEST_F(save_faults, a_sticky_shared_folder_refuses_another_users_save_and_makes_
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give the save to another user";
     ASSERT_EQ(0, ::chmod(Dir.Path().c_str(), 01777));
-    ASSERT_EQ(0, ::chown(Path.c_str(), owner, group));
+    if (::chown(Path.c_str(), owner, group) != 0)
+        GTEST_SKIP() << GivesNoFileAway;
     ASSERT_EQ(0, ::chmod(Path.c_str(), 0666));
     for (int save = 0; save < 2; ++save) {
         const std::string message = SaveInChild(Path, New, true, RLIM_INFINITY, {group});
@@ -481,7 +487,8 @@ TEST_F(save_faults, the_saves_group_is_kept_for_a_member_of_it) {
     constexpr unsigned owner = 65533, group = 65532;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give the save to another user";
-    ASSERT_EQ(0, ::chown(Path.c_str(), owner, group));
+    if (::chown(Path.c_str(), owner, group) != 0)
+        GTEST_SKIP() << GivesNoFileAway;
     ASSERT_EQ(0, ::chmod(Path.c_str(), 0660));
     const std::string message = SaveInChild(Path, New, true, RLIM_INFINITY, {group});
     if (message == testing_support::SkipMarker)
