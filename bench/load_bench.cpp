@@ -1,7 +1,9 @@
 // End-to-end load in the real window (offscreen), for the real Large module and synthetic
-// modules of 20,000 and 100,000 items: time from the confirmed file dialog to the loaded state,
-// the longest gap between ticks of a 5 ms timer meanwhile (how long the window went unpainted),
-// the process's peak memory, and the time of a find keystroke. Each case runs in a process of
+// modules of 20,000 and 100,000 items, and saves of 16 MiB, 64 MiB and 1 GiB: time from the
+// confirmed file dialog to the loaded state, the longest gap between ticks of a 5 ms timer
+// meanwhile (how long the window went unpainted), the process's peak memory, the time of a find
+// keystroke, and a Save's time beside its floor (write, flush and rename of as many bytes) and
+// its longest gap. Each case runs in a process of
 // its own. Then the time from program start to the first painted window, beside a bare Qt
 // window and one that shows the editor's three captions, all started the same way.
 //   load_bench [GAMEDATA-FOLDER [--display]]   (--display: the first paints on $DISPLAY)
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,19 +46,27 @@ namespace {
 
 using window::layout::ControlId;
 
+double Ms(qint64 nanoseconds) {
+    return double(nanoseconds) / 1e6;
+}
+
 template <typename Widget = QWidget> Widget* ControlOf(TForm1& form, ControlId id) {
     return static_cast<Widget*>(form.findChild<QWidget*>(window::layout::Spec(id).Name));
 }
 
-constexpr size_t SaveSize = 16u << 20;
+// The save of each case: 16 MiB, but for the cases of large saves ("64m", "1g"), which take the
+// module of 20,000 items.
+size_t SaveSizeOf(const std::string& which) {
+    return which == "1g" ? size_t{1} << 30 : which == "64m" ? size_t{64} << 20 : size_t{16} << 20;
+}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string BigSave() {
-    const auto bytes = demo::BuildSave(SaveSize, SaveSize / 2, 3);
+std::string BigSave(size_t size) {
+    const auto bytes = demo::BuildSave(size, size / 2, 3);
     return {bytes.begin(), bytes.end()};
 }
 
@@ -63,9 +74,35 @@ int SyntheticItems(const std::string& which) {
     return which == "100k" ? 100000 : 20000;
 }
 
+// The floor of a Save: the same bytes written to a new file in the save's folder, flushed, and
+// renamed over a file there.
+double SaveFloorMs(const fs::path& save) {
+    const std::string bytes = [&] {
+        std::ifstream file(save, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), {});
+    }();
+    const fs::path staged = save.parent_path() / "floor.new", target = save.parent_path() / "floor";
+    WriteFile(target, "x");
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (size_t done = 0; fd >= 0 && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0)
+            break;
+        done += static_cast<size_t>(wrote);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(staged.c_str(), target.c_str());
+    const double ms = Ms(clock.nsecsElapsed());
+    fs::remove(target);
+    return ms;
+}
+
 // A game folder with the real Large module, or a synthetic one.
 fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& gamedata) {
-    WriteFile(root / "Savegames" / "M" / "sg00.sav", BigSave());
+    WriteFile(root / "Savegames" / "M" / "sg00.sav", BigSave(SaveSizeOf(which)));
     const fs::path module = root / "Modules" / "M";
     if (which == "real") {
         bench_support::CopyTree(gamedata / "Modules" / "Large", module);
@@ -81,10 +118,6 @@ fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& 
                  module / "languages" / "cns" / "item_modifiers.csv");
     }
     return root / "Savegames" / "M" / "sg00.sav";
-}
-
-double Ms(qint64 nanoseconds) {
-    return double(nanoseconds) / 1e6;
 }
 
 // One keystroke in the find field: the longest of a few, the search starting after the selection.
@@ -191,13 +224,36 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const double lateMs = FindKeystrokeMs(form, QString("item_%1").arg(items - 2));
     const double noneMs = FindKeystrokeMs(form, QString::fromUtf8("无此物"));
 
+    // Save: slot 1 given item 5, then Save, answered as a player would; its longest gap, and
+    // its time beside the floor.
+    ControlOf<window::qt::TListBox>(form, ControlId::ListBox2)->SelectPosition(0);
+    ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->SelectPosition(5);
+    form.Button2Click();
+    ticks.assign(1, clock.nsecsElapsed());
+    timer.start();
+    QElapsedTimer saving;
+    saving.start();
+    form.Button3Click();
+    const double saveMs = Ms(saving.nsecsElapsed());
+    ticks.push_back(clock.nsecsElapsed());
+    timer.stop();
+    qint64 longestSaveGap = 0;
+    for (size_t i = 1; i < ticks.size(); ++i)
+        longestSaveGap = std::max(longestSaveGap, ticks[i] - ticks[i - 1]);
+    const bool saved = dialogs.Boxes.size() == 1 && fs::exists(save.string() + ".bak");
+    const double floorMs = SaveFloorMs(save);
+    ::getrusage(RUSAGE_SELF, &usage);
+
     std::printf("%-5s items %6d  load %6.1f ms  longest unpainted gap %5.1f ms, outside the "
                 "anchor scan %5.1f ms (scan alone %5.1f ms)  peak memory %5.1f MiB (save %zu "
                 "MiB)  find index %5.1f ms in the background (longest gap %4.1f ms)  find "
-                "keystroke: first %5.2f ms, late match %5.2f ms, no match %5.2f ms%s\n",
+                "keystroke: first %5.2f ms, late match %5.2f ms, no match %5.2f ms  save "
+                "%6.1f ms = %.2f x its floor (%.1f ms), longest gap %5.1f ms%s%s\n",
                 which.c_str(), items, Ms(loaded), Ms(longestGap), Ms(longestOutsideScan), scanMs,
-                double(usage.ru_maxrss) / 1024.0, SaveSize >> 20, indexMs, Ms(longestIndexGap),
-                firstFindMs, lateMs, noneMs, ok ? "" : "  LOAD DID NOT COMPLETE");
+                double(usage.ru_maxrss) / 1024.0, SaveSizeOf(which) >> 20, indexMs,
+                Ms(longestIndexGap), firstFindMs, lateMs, noneMs, saveMs, saveMs / floorMs, floorMs,
+                Ms(longestSaveGap), ok ? "" : "  LOAD DID NOT COMPLETE",
+                saved ? "" : "  SAVE DID NOT COMPLETE");
     std::fflush(stdout);
     fs::remove_all(root);
     return ok ? 0 : 1;
@@ -283,7 +339,7 @@ int main(int argc, char** argv) {
     if (!onDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int failures = 0;
-    for (const char* which : {"real", "20k", "100k"}) {
+    for (const char* which : {"real", "20k", "100k", "64m", "1g"}) {
         if (std::string(which) == "real" && !fs::exists(gamedata / "Modules" / "Large")) {
             std::printf("real      skipped: no game data at %s\n", gamedata.c_str());
             continue;

@@ -233,9 +233,8 @@ void EditorActions::Save() {
     // change time hides a rewrite, and a stick back under another device number shows a change
     // that is none.
     const platform::FileIdentity now = platform::IdentityOfFile(State.SavePath);
-    const bool sameBytes =
-        savefile::IsImageAsLoaded(platform::ReadWholeFile(State.SavePath), State.SaveImage,
-                                  State.AnchorOffset, State.Slots.FileBytes());
+    const bool sameBytes = savefile::IsFileAsLoaded(State.SavePath, State.SaveImage,
+                                                    State.AnchorOffset, State.Slots.FileBytes());
     const std::string link =
         State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
     if (!sameBytes || !link.empty()) {

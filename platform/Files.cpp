@@ -160,7 +160,9 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
     if (size > MaxFileSize)
         throw EFOpenError(path, "The file is 2 GiB or larger, more than the editor can read.");
     try {
-        return std::vector<uint8_t>(static_cast<size_t>(size));
+        std::vector<uint8_t> bytes;
+        bytes.reserve(static_cast<size_t>(size));
+        return bytes;
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }

@@ -53,6 +53,13 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding = fals
 // leaves the stream as it was.
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity);
 
+// Reads a regular file a chunk at a time into one buffer of a chunk, yielding between chunks, and
+// gives each chunk to `take` with its offset; stops at the first that take refuses. `size` is
+// the file's size, set before the first chunk. True when every chunk was taken. Raises as
+// ReadWholeFile does. For a look at a whole large file with no second copy of it in memory.
+using ChunkTaker = std::function<bool(int64_t offset, const uint8_t* data, size_t length)>;
+bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take);
+
 // The identity of the file at path now, the link flag included. Raises EFCreateError when it names
 // no regular file, since nothing could be saved there in its place.
 FileIdentity IdentityOfFile(const std::string& path);

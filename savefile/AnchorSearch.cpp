@@ -1,5 +1,8 @@
 #include "savefile/AnchorSearch.h"
 
+#include "platform/Yield.h"
+
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -165,7 +168,7 @@ int32_t ScanScalar(const uint8_t* bytes, int32_t size, Pattern pattern, int32_t 
         if (bytes[p + 1] == pattern.P1 && bytes[p + 2] == pattern.P2)
             return p;
     }
-    return size - AnchorTailDistance; // not reached: the pattern's own place matches
+    return -1; // in a whole image not reached: the pattern's own place matches
 }
 
 ScanPath Widest() {
@@ -215,11 +218,12 @@ bool HasScanPath(ScanPath path) {
     }
 }
 
-int32_t FindAnchorPatternOn(ScanPath path, const uint8_t* bytes, int32_t size) {
+namespace {
+
+// The first match of pattern in bytes, -1 where there is none.
+int32_t FindOn(ScanPath path, const uint8_t* bytes, int32_t size, Pattern pattern) {
     if (!HasScanPath(path))
         path = ScanPath::Scalar; // its instructions would end the program
-    const uint8_t* tail = bytes + size - AnchorTailDistance;
-    const Pattern pattern{tail[0], tail[1], tail[2]};
     Stop stop{0, false};
     switch (path) {
 #if defined(EDITOR_HAVE_VECTOR_DISPATCH)
@@ -242,9 +246,41 @@ int32_t FindAnchorPatternOn(ScanPath path, const uint8_t* bytes, int32_t size) {
     return stop.Found ? stop.At : ScanScalar(bytes, size, pattern, stop.At);
 }
 
+Pattern PatternOf(const uint8_t* bytes, int32_t size) {
+    const uint8_t* tail = bytes + size - AnchorTailDistance;
+    return {tail[0], tail[1], tail[2]};
+}
+
+} // namespace
+
+int32_t FindAnchorPatternOn(ScanPath path, const uint8_t* bytes, int32_t size) {
+    const int32_t at = FindOn(path, bytes, size, PatternOf(bytes, size));
+    return at >= 0 ? at : size - AnchorTailDistance;
+}
+
 int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size) {
     static const ScanPath widest = Widest();
     return FindAnchorPatternOn(widest, bytes, size);
+}
+
+int32_t FindAnchorPatternYielding(const uint8_t* bytes, int32_t size) {
+    static const ScanPath widest = Widest();
+    const Pattern pattern = PatternOf(bytes, size);
+    platform::TimeSlice slice(1); // a window is a step
+    for (int32_t from = 0; from < size; from += AnchorScanWindow) {
+        // The window's offsets, and the pattern's last bytes after its last one.
+        const auto length = static_cast<int32_t>(
+            std::min<int64_t>(int64_t{AnchorScanWindow} + AnchorLength - 1, int64_t{size} - from));
+        if (const int32_t at = FindOn(widest, bytes + from, length, pattern); at >= 0)
+            return from + at;
+        if (int64_t{from} + AnchorScanWindow >= size)
+            break;
+        if (slice.Over())
+            platform::YieldAtSliceEnd();
+        else
+            platform::YieldToMessageLoop();
+    }
+    return size - AnchorTailDistance;
 }
 
 } // namespace savefile

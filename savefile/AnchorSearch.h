@@ -9,6 +9,10 @@ namespace savefile {
 // Offset of the first occurrence of the anchor pattern in bytes (size >= 24), by a search over
 // memory rather than one positioned read per offset, on the widest vector path the processor has.
 int32_t FindAnchorPattern(const uint8_t* bytes, int32_t size);
+// The same a window of AnchorScanWindow offsets at a time, yielding between windows: a search
+// over a gigabyte holds the window for a quarter of a second.
+inline constexpr int32_t AnchorScanWindow = 4 << 20;
+int32_t FindAnchorPatternYielding(const uint8_t* bytes, int32_t size);
 
 // The search's paths, narrowest first. Every path gives the same offset; the tests and the
 // benchmark compare them.

@@ -24,7 +24,7 @@ int32_t FindInventoryAnchor(const std::string& path, platform::TMemoryStream& im
     uint8_t pattern[AnchorLength];
     image.SetPosition(int64_t{size} - AnchorTailDistance);
     image.ReadBuffer(pattern, AnchorLength); // fails for a file shorter than 24 bytes
-    return FindAnchorPattern(image.Data(), size);
+    return FindAnchorPatternYielding(image.Data(), size);
 }
 
 void ReadInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,
@@ -58,16 +58,35 @@ void ReleaseSaveImage(platform::TMemoryStream& image) {
     image.Clear();
 }
 
-bool IsImageAsLoaded(const std::vector<uint8_t>& bytes, const platform::TMemoryStream& image,
-                     int32_t anchorOffset, const InventoryBlock& loaded) {
-    if (bytes.size() != static_cast<size_t>(image.Size()))
-        return false;
-    const uint8_t* file = bytes.data();
+bool IsFileAsLoaded(const std::string& path, const platform::TMemoryStream& image,
+                    int32_t anchorOffset, const InventoryBlock& loaded) {
+    const size_t imageSize = static_cast<size_t>(image.Size());
     const size_t start = static_cast<size_t>(anchorOffset - AnchorLead);
     const size_t end = start + loaded.size();
-    return std::equal(file, file + start, image.Data()) &&
-           std::equal(loaded.begin(), loaded.end(), file + start) &&
-           std::equal(file + end, file + bytes.size(), image.Data() + end);
+    // What the file held at the load, a piece of it at a time: the image, with the block as
+    // loaded where it stands.
+    const auto same = [&](size_t at, const uint8_t* data, size_t length) {
+        while (length > 0) {
+            const bool inBlock = at >= start && at < end;
+            const size_t stop =
+                inBlock ? end : (at < start ? std::min(start, imageSize) : imageSize);
+            const size_t piece = std::min(length, stop - at);
+            const uint8_t* expected = inBlock ? loaded.data() + (at - start) : image.Data() + at;
+            if (!std::equal(data, data + piece, expected))
+                return false;
+            at += piece;
+            data += piece;
+            length -= piece;
+        }
+        return true;
+    };
+    int64_t size = -1;
+    const bool taken =
+        platform::ReadInChunks(path, size, [&](int64_t offset, const uint8_t* data, size_t length) {
+            return static_cast<size_t>(size) == imageSize &&
+                   same(static_cast<size_t>(offset), data, length);
+        });
+    return taken && static_cast<size_t>(size) == imageSize;
 }
 
 } // namespace savefile

@@ -38,10 +38,10 @@ std::string SaveImageToFile(const platform::TMemoryStream& image, platform::Save
                             const platform::FileIdentity* expected);
 void ReleaseSaveImage(platform::TMemoryStream& image);
 
-// Whether bytes (the file read again) are the image as loaded: the image's bytes around the block
-// at anchorOffset - 856, and `loaded` where the block stands, since a Save that failed has
-// written its edits into the image's block.
-bool IsImageAsLoaded(const std::vector<uint8_t>& bytes, const platform::TMemoryStream& image,
-                     int32_t anchorOffset, const InventoryBlock& loaded);
+// Whether the file at path, read again a chunk at a time, is the image as loaded: the image's
+// bytes around the block at anchorOffset - 856, and `loaded` where the block stands, since a Save
+// that failed has written its edits into the image's block. Raises as ReadWholeFile does.
+bool IsFileAsLoaded(const std::string& path, const platform::TMemoryStream& image,
+                    int32_t anchorOffset, const InventoryBlock& loaded);
 
 } // namespace savefile

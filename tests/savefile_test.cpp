@@ -386,3 +386,58 @@ TEST(player_record, no_capacity_where_the_record_does_not_read_as_expected) {
     EXPECT_EQ(std::nullopt, BackpackCapacity(noted, anchor));
     EXPECT_EQ(std::nullopt, BackpackCapacity(image, AnchorLead + 100));
 }
+
+TEST(save_compare, a_file_is_as_loaded_only_byte_for_byte_with_the_block_as_loaded) {
+    // Read again in chunks of a megabyte: the block lies across the boundary of the first two.
+    constexpr size_t Chunk = 1u << 20, Size = 3 * Chunk + 77;
+    constexpr int32_t Anchor = Chunk + 400;
+    const std::vector<uint8_t> bytes = MakeSave(Size, Anchor);
+    TMemoryStream image;
+    image.Assign(std::vector<uint8_t>(bytes));
+    InventoryBlock loaded{};
+    ReadInventoryBlock(image, Anchor, loaded);
+    const size_t start = Anchor - AnchorLead, end = start + loaded.size();
+    ASSERT_LT(start, Chunk);
+    ASSERT_GT(end, Chunk);
+    // A failed Save has written its edits into the image's block.
+    InventoryBlock edited = loaded;
+    for (size_t at : {size_t{0}, loaded.size() - 1})
+        edited[at] ^= 0x5A;
+    WriteInventoryBlock(image, Anchor, edited);
+
+    TempDir dir;
+    const std::string path = dir / "sg00.sav";
+    const auto asLoaded = [&](const std::vector<uint8_t>& file) {
+        WriteBytes(path, file);
+        return IsFileAsLoaded(path, image, Anchor, loaded);
+    };
+    EXPECT_TRUE(asLoaded(bytes)) << "the file as it was loaded";
+    for (size_t at : {size_t{0}, start - 1, start, Chunk - 1, Chunk, end - 1, end, Size - 1}) {
+        std::vector<uint8_t> changed = bytes;
+        changed[at] ^= 1;
+        EXPECT_FALSE(asLoaded(changed)) << "a byte changed at " << at;
+    }
+    std::vector<uint8_t> withEdits = bytes;
+    std::copy(edited.begin(), edited.end(), withEdits.begin() + static_cast<std::ptrdiff_t>(start));
+    EXPECT_FALSE(asLoaded(withEdits)) << "the edits are not what was loaded";
+    for (size_t size : {Size - 1, Size + 1, size_t{0}}) {
+        std::vector<uint8_t> resized = bytes;
+        resized.resize(size, 7);
+        EXPECT_FALSE(asLoaded(resized)) << "a file of " << size << " bytes";
+    }
+}
+
+TEST(anchor_search, a_search_in_windows_finds_what_the_whole_search_finds_and_yields_between) {
+    // Matches on each side of a window's edge, one across it, and none before the pattern's own
+    // place; an image of three windows and a bit.
+    constexpr int32_t Window = AnchorScanWindow, Size = 3 * Window + 1000;
+    for (int32_t at :
+         {Window - 3, Window - 2, Window - 1, Window, 2 * Window + 1, Size - AnchorTailDistance}) {
+        const std::vector<uint8_t> bytes = MakeSave(Size, static_cast<size_t>(at));
+        const int32_t whole = FindAnchorPattern(bytes.data(), Size);
+        ASSERT_EQ(at, whole) << "the fixture's match";
+        YieldCounter yields;
+        EXPECT_EQ(whole, FindAnchorPatternYielding(bytes.data(), Size)) << "a match at " << at;
+        EXPECT_GE(yields.Count, at / Window) << "a yield after each window searched in vain";
+    }
+}

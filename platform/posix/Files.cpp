@@ -81,19 +81,21 @@ FileHandle OpenForReading(const std::string& path, struct stat& info) {
     return file;
 }
 
-void ReadAll(int fd, std::vector<uint8_t>& bytes, bool yielding = false) {
-    size_t done = 0;
+// Reads size bytes into a FileBuffer, growing it as the chunks come.
+void ReadAll(int fd, std::vector<uint8_t>& bytes, size_t size, bool yielding = false) {
     TimeSlice slice(1); // a chunk is a step
-    while (done < bytes.size()) {
-        const size_t want = yielding ? std::min(bytes.size() - done, detail::YieldingReadChunk)
-                                     : bytes.size() - done;
-        ssize_t got = ::read(fd, bytes.data() + done, want);
+    while (bytes.size() < size) {
+        const size_t done = bytes.size();
+        const size_t want =
+            yielding ? std::min(size - done, detail::YieldingReadChunk) : size - done;
+        bytes.resize(done + want); // within the room reserved: no reallocation
+        const ssize_t got = ::read(fd, bytes.data() + done, want);
+        bytes.resize(done + static_cast<size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             throw EReadError();
-        done += static_cast<size_t>(got);
-        if (yielding && done < bytes.size())
+        if (yielding && bytes.size() < size)
             detail::BetweenChunks(slice);
     }
 }
@@ -290,7 +292,7 @@ bool CopyTo(int folder, const SaveNames& names, const struct stat& saved, std::s
             return false;
         source = IdentityOf(info);
         old = detail::FileBuffer(names.Name, info.st_size);
-        ReadAll(file.Fd, old);
+        ReadAll(file.Fd, old, static_cast<size_t>(info.st_size));
     } catch (const Exception&) {
         errno = EIO;
         return false;
@@ -339,7 +341,10 @@ int StageBackupOf(int folder, const SaveNames& names, const struct stat& old, st
 // write and keeps other bytes fails the save here, before the old save is touched.
 bool ReadsBackAs(int fd, const uint8_t* data, size_t size) {
     std::vector<uint8_t> back(std::min<size_t>(size, 1u << 20));
+    TimeSlice slice(1);
     for (size_t done = 0; done < size;) {
+        if (done > 0)
+            detail::BetweenChunks(slice);
         const size_t want = std::min(back.size(), size - done);
         const ssize_t got = ::pread(fd, back.data(), want, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
@@ -419,8 +424,30 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     struct stat info {};
     FileHandle file = OpenForReading(path, info);
     std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
-    ReadAll(file.Fd, bytes, yielding);
+    ReadAll(file.Fd, bytes, static_cast<size_t>(info.st_size), yielding);
     return bytes;
+}
+
+bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take) {
+    struct stat info {};
+    FileHandle file = OpenForReading(path, info);
+    size = info.st_size;
+    std::vector<uint8_t> chunk(std::min(static_cast<size_t>(size), detail::YieldingReadChunk));
+    TimeSlice slice(1);
+    for (int64_t done = 0; done < size;) {
+        const size_t want = std::min(chunk.size(), static_cast<size_t>(size - done));
+        const ssize_t got = ::read(file.Fd, chunk.data(), want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw EReadError();
+        if (!take(done, chunk.data(), static_cast<size_t>(got)))
+            return false;
+        done += got;
+        if (done < size)
+            detail::BetweenChunks(slice);
+    }
+    return true;
 }
 
 namespace {
@@ -435,7 +462,8 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
     FileHandle file = OpenForReading(path, info);
     stream.Clear(); // the old content goes before the new is allocated, never both at once
     std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
-    ReadAll(file.Fd, bytes, true); // a close during the read of a large save ends it
+    // A close during the read of a large save ends it.
+    ReadAll(file.Fd, bytes, static_cast<size_t>(info.st_size), true);
     stream.Assign(std::move(bytes));
     if (identity != nullptr) {
         *identity = IdentityOf(info);
@@ -521,7 +549,21 @@ class PosixSaveSteps final : public detail::SaveSteps {
             KeepOwnership(Staged.Fd, Old);
     }
     bool WriteStaged(const uint8_t* data, size_t size) override {
-        return WriteAll(Staged.Fd, data, size) && ::fsync(Staged.Fd) == 0;
+        // A chunk at a time, each on its way to the disk before the next, with a yield between
+        // them: a gigabyte written and flushed at once holds the window for seconds.
+        TimeSlice slice(1);
+        for (size_t done = 0; done < size;) {
+            const size_t chunk = std::min(size - done, detail::YieldingWriteChunk);
+            if (!WriteAll(Staged.Fd, data + done, chunk))
+                return false;
+            ::sync_file_range(Staged.Fd, static_cast<off_t>(done), static_cast<off_t>(chunk),
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER);
+            done += chunk;
+            if (done < size)
+                detail::BetweenChunks(slice);
+        }
+        return ::fsync(Staged.Fd) == 0;
     }
     bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
         return ReadsBackAs(Staged.Fd, data, size);

@@ -127,18 +127,20 @@ int64_t SizeOf(const Handle& file, const std::string& path) {
     return size.QuadPart;
 }
 
-void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, bool yielding = false) {
-    size_t done = 0;
+// Reads size bytes into a FileBuffer, growing it as the chunks come.
+void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, size_t size, bool yielding = false) {
     TimeSlice slice(1); // a chunk is a step
-    while (done < bytes.size()) {
+    while (bytes.size() < size) {
         DWORD got = 0;
-        const size_t left = bytes.size() - done;
+        const size_t done = bytes.size(), left = size - done;
         const DWORD want = static_cast<DWORD>(yielding ? std::min(left, detail::YieldingReadChunk)
                                                        : std::min<size_t>(left, 1u << 30));
-        if (!ReadFile(file.Value, bytes.data() + done, want, &got, nullptr) || got == 0)
+        bytes.resize(done + want); // within the room reserved: no reallocation
+        const bool read = ReadFile(file.Value, bytes.data() + done, want, &got, nullptr) != 0;
+        bytes.resize(done + (read ? got : 0));
+        if (!read || got == 0)
             throw EReadError();
-        done += got;
-        if (yielding && done < bytes.size())
+        if (yielding && bytes.size() < size)
             detail::BetweenChunks(slice);
     }
 }
@@ -264,7 +266,10 @@ bool ReadsBackAs(HANDLE file, const uint8_t* data, size_t size) {
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
         return false;
     std::vector<uint8_t> back(std::min<size_t>(size, 1u << 20));
+    TimeSlice slice(1);
     for (size_t done = 0; done < size;) {
+        if (done > 0)
+            detail::BetweenChunks(slice);
         const DWORD want = static_cast<DWORD>(std::min(back.size(), size - done));
         DWORD got = 0;
         if (!ReadFile(file, back.data(), want, &got, nullptr) || got == 0 ||
@@ -356,9 +361,30 @@ bool IsNameTooLong(const std::string& path) {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
     const Handle file = OpenForReading(path);
-    std::vector<uint8_t> bytes = detail::FileBuffer(path, SizeOf(file, path));
-    ReadAll(file, bytes, yielding);
+    const int64_t size = SizeOf(file, path);
+    std::vector<uint8_t> bytes = detail::FileBuffer(path, size);
+    ReadAll(file, bytes, static_cast<size_t>(size), yielding);
     return bytes;
+}
+
+bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take) {
+    const Handle file = OpenForReading(path);
+    size = SizeOf(file, path);
+    std::vector<uint8_t> chunk(std::min(static_cast<size_t>(size), detail::YieldingReadChunk));
+    TimeSlice slice(1);
+    for (int64_t done = 0; done < size;) {
+        DWORD got = 0;
+        const DWORD want =
+            static_cast<DWORD>(std::min(chunk.size(), static_cast<size_t>(size - done)));
+        if (!ReadFile(file.Value, chunk.data(), want, &got, nullptr) || got == 0)
+            throw EReadError();
+        if (!take(done, chunk.data(), got))
+            return false;
+        done += got;
+        if (done < size)
+            detail::BetweenChunks(slice);
+    }
+    return true;
 }
 
 namespace {
@@ -392,7 +418,8 @@ void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity*
     const int64_t size = SizeOf(file, path);
     stream.Clear(); // the old content goes before the new is allocated, never both at once
     std::vector<uint8_t> bytes = detail::FileBuffer(path, size);
-    ReadAll(file, bytes, true); // a close during the read of a large save ends it
+    // A close during the read of a large save ends it.
+    ReadAll(file, bytes, static_cast<size_t>(size), true);
     stream.Assign(std::move(bytes));
     if (identity != nullptr && IdentityOf(file.Value, *identity))
         identity->Link = IsLink(path);
@@ -546,7 +573,17 @@ class WindowsSaveSteps final : public detail::SaveSteps {
         }
     }
     bool WriteStaged(const uint8_t* data, size_t size) override {
-        return WriteAll(Out.Value, data, size) && FlushFileBuffers(Out.Value);
+        // A chunk at a time with a yield between them; flushed once, at the end.
+        TimeSlice slice(1);
+        for (size_t done = 0; done < size;) {
+            const size_t chunk = std::min(size - done, detail::YieldingWriteChunk);
+            if (!WriteAll(Out.Value, data + done, chunk))
+                return false;
+            done += chunk;
+            if (done < size)
+                detail::BetweenChunks(slice);
+        }
+        return FlushFileBuffers(Out.Value) != 0;
     }
     bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
         return ReadsBackAs(Out.Value, data, size);
