@@ -122,6 +122,7 @@ std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
     std::vector<std::string> lines;
     int64_t p = 0, crCount = 0;
     size_t next = 0, lineStart = 0; // lineStart: byte offset just past the last CR seen
+    int sinceYield = 0;
     while (p < bound && next < text.size()) {
         ++p;
         const size_t at = next;
@@ -134,7 +135,11 @@ std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
             for (int k = 0; k < 5 && next < text.size(); ++k)
                 next += platform::AnsiCharLength(text, next);
         }
-        platform::YieldToMessageLoop();
+        // A yield per block of characters: one per character cost a quarter of a large load.
+        if (++sinceYield == NameScanBlock) {
+            sinceYield = 0;
+            platform::YieldToMessageLoop();
+        }
     }
     return lines;
 }

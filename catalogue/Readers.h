@@ -34,9 +34,11 @@ NameTableText ReadNameTableText(const std::string& path);
 // Both scans stop by the table's Bound, the length of the converted text before its leading "?"
 // was removed, so that the last characters of the text are never looked at.
 // Every odd CR-ended line among the first Bound - 1 characters, skipping five characters after
-// each CR seen; yields every step. Odd lines only, since the table gives each item two lines:
-// its name, then its plural ("itm_x_pl|..."), which the catalogue does not show.
+// each CR seen; yields after every NameScanBlock steps. Odd lines only, since the table gives each
+// item two lines: its name, then its plural ("itm_x_pl|..."), which the catalogue does not show.
 std::vector<std::string> ScanItemNameLines(const NameTableText& table);
+// How many characters the item name scan looks at between two yields.
+inline constexpr int NameScanBlock = 256;
 // Every CR-ended line among the first Bound - 2 characters; yields after every line produced.
 std::vector<std::string> ScanModifierNameLines(const NameTableText& table);
 

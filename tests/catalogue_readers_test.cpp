@@ -99,3 +99,15 @@ TEST(name_scans, item_and_modifier_lines) {
         EXPECT_EQ(c.modifiers, ScanModifierNameLines(table)) << testing::PrintToString(c.bytes);
     }
 }
+
+TEST(name_scan, yields_at_least_once_a_block_of_characters) {
+    // The window stays painted through a large table's scan, without a yield per character.
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i)
+        bytes += "itm_" + std::to_string(i) + "|name\r\nitm_" + std::to_string(i) + "_pl|names\r\n";
+    const catalogue::NameTableText table = catalogue::DecodeNameTable(bytes);
+    testing_support::YieldCounter yields;
+    EXPECT_EQ(2000u, catalogue::ScanItemNameLines(table).size());
+    EXPECT_GE(yields.Count, static_cast<int>(table.Text.size()) / 6 / catalogue::NameScanBlock);
+    EXPECT_LT(yields.Count, static_cast<int>(table.Text.size()) / 16) << "not one a character";
+}

@@ -76,7 +76,10 @@ class TListBox::EntryModel : public QAbstractListModel {
         Rows = 0;
         endResetModel();
     }
+    // Rows up to count, announced at once.
     void Appended(int count) {
+        if (count <= Rows)
+            return;
         beginInsertRows({}, Rows, count - 1);
         Rows = count;
         endInsertRows();
@@ -111,7 +114,19 @@ void TListBox::EntriesCleared() {
 }
 
 void TListBox::EntriesAppended(int count) {
-    Model->Appended(count);
+    // A hidden list hears of its rows once, when it is shown or selected in: a catalogue is built
+    // entry by entry in a hidden list, and each row announced costs more than the entry.
+    if (isVisible())
+        Model->Appended(count);
+}
+
+void TListBox::AnnounceRows() {
+    Model->Appended(EntryList.Count());
+}
+
+void TListBox::showEvent(QShowEvent* event) {
+    AnnounceRows();
+    QListView::showEvent(event);
 }
 
 void TListBox::EntryChanged(int index) {
@@ -128,6 +143,7 @@ int TListBox::SelectedPosition() const {
 }
 
 void TListBox::SelectPosition(int index) {
+    AnnounceRows();
     ProgramSelecting = true;
     if (index >= 0 && index < EntryList.Count()) {
         setCurrentIndex(Model->index(index));
@@ -188,6 +204,7 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TListBox::SelectByUser(int position) {
+    AnnounceRows();
     const QModelIndex found = Model->index(position);
     if (found == currentIndex()) {
         selectionModel()->select(found, QItemSelectionModel::ClearAndSelect);

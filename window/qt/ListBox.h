@@ -27,8 +27,11 @@ class TListBox : public QListView, public TListControl {
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void updateGeometries() override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // The view hears of every entry the list holds.
+    void AnnounceRows();
     // As the user's selection: the click event runs.
     void SelectByUser(int position);
     void EntriesCleared() override;
