@@ -339,7 +339,12 @@ int main(int argc, char** argv) {
     if (!onDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int failures = 0;
+    // LOAD_BENCH_CASES="100k 1g" runs those loads alone, for a profile of one.
+    const std::string only = qEnvironmentVariable("LOAD_BENCH_CASES").toStdString();
     for (const char* which : {"real", "20k", "100k", "64m", "1g"}) {
+        if (!only.empty() &&
+            (" " + only + " ").find(" " + std::string(which) + " ") == std::string::npos)
+            continue;
         if (std::string(which) == "real" && !fs::exists(gamedata / "Modules" / "Large")) {
             std::printf("real      skipped: no game data at %s\n", gamedata.c_str());
             continue;
@@ -352,6 +357,8 @@ int main(int argc, char** argv) {
         failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
+    if (!only.empty())
+        return failures;
     // Alternating runs, so that all see the same machine; medians of each.
     std::map<Shown, std::vector<double>> times;
     for (int round = 0; round < 9; ++round)

@@ -86,9 +86,14 @@ NameTableText DecodeNameTable(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<uint8_t>(bytes[i]);
         if (lead < 0x80) {
-            text += static_cast<char>(lead);
-            ++i;
-            if (lead == '\n')
+            // A run of ASCII up to its line's end, at once.
+            size_t end = i + 1;
+            while (end < bytes.size() && static_cast<uint8_t>(bytes[end]) < 0x80 &&
+                   bytes[end - 1] != '\n')
+                ++end;
+            text.append(bytes.data() + i, end - i);
+            i = end;
+            if (bytes[end - 1] == '\n')
                 platform::YieldToMessageLoop(); // a large table takes a while to convert
             continue;
         }
