@@ -104,12 +104,6 @@ class SaveSession {
     std::unique_ptr<detail::SaveSteps> Steps;
 };
 
-namespace detail {
-// Called at each step of a save with its name ("held", "written", "backed up", "replaced"), for
-// a test that stops a save there; nothing by default.
-std::function<void(const char* step)>& SaveStepHook();
-} // namespace detail
-
 inline constexpr int64_t MaxFileSize = 0x7FFFFFFF; // sizes are signed 32-bit
 
 } // namespace platform

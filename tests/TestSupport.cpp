@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "demo/SaveBuilder.h"
-#include "platform/FilesShared.h"
+#include "platform/FolderHold.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/FilesShared.h"
+#include "platform/FolderHold.h"
+#include "platform/SaveNames.h"
+#include "platform/SaveStepHook.h"
 #include "savefile/SaveImage.h"
 
 #include <chrono>

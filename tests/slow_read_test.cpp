@@ -6,7 +6,7 @@
 
 #include "demo/DemoGame.h"
 #include "editor/EditorActions.h"
-#include "platform/FilesShared.h"
+#include "platform/FileBuffers.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -1,130 +1,30 @@
-#include "platform/Files.h"
-
+// A save's steps on POSIX systems: the new file staged and flushed, the backup, the replace.
+#include "platform/SaveSteps.h"
 #include "platform/Errors.h"
-#include "platform/FilesShared.h"
+#include "platform/FileBuffers.h"
+#include "platform/Files.h"
+#include "platform/FolderHold.h"
+#include "platform/SaveNames.h"
 #include "platform/Yield.h"
+#include "platform/posix/Descriptors.h"
+#include "platform/posix/FolderLocks.h"
 
 #include <algorithm>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <type_traits>
 #include <unistd.h>
-#include <utility>
 
 namespace platform {
 
+using namespace posix;
+
 namespace {
-
-// Closes a descriptor on every way out.
-struct FileHandle {
-    int Fd = -1;
-    explicit FileHandle(int fd) : Fd(fd) {}
-    FileHandle(FileHandle&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    FileHandle& operator=(FileHandle&& other) noexcept {
-        if (this != &other) {
-            if (Fd >= 0)
-                ::close(Fd);
-            Fd = std::exchange(other.Fd, -1);
-        }
-        return *this;
-    }
-    ~FileHandle() {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-FileIdentity IdentityOf(const struct stat& info) {
-    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-            static_cast<int64_t>(info.st_size),
-            static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-            static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
-}
-
-// Opens a regular file for reading; a FIFO cannot stall the open, and anything else is refused.
-FileHandle OpenForReading(const std::string& path, struct stat& info) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Fd < 0)
-        throw EFOpenError(path, SystemErrorText(errno));
-    if (::fstat(file.Fd, &info) != 0)
-        throw EFOpenError(path, SystemErrorText(errno));
-    if (S_ISDIR(info.st_mode))
-        throw EFOpenError(path, SystemErrorText(EISDIR));
-    if (!S_ISREG(info.st_mode))
-        throw EFOpenError(path, "Not a regular file.");
-    return file;
-}
-
-// Reads size bytes into a FileBuffer, growing it as the chunks come.
-void ReadAll(int fd, std::vector<uint8_t>& bytes, size_t size, bool yielding = false) {
-    TimeSlice slice(1); // a chunk is a step
-    while (bytes.size() < size) {
-        const size_t done = bytes.size();
-        const size_t want =
-            yielding ? std::min(size - done, detail::YieldingReadChunk) : size - done;
-        bytes.resize(done + want); // within the room reserved: no reallocation
-        const ssize_t got = ::read(fd, bytes.data() + done, want);
-        bytes.resize(done + static_cast<size_t>(std::max<ssize_t>(got, 0)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            throw EReadError();
-        if (yielding && bytes.size() < size)
-            detail::BetweenChunks(slice);
-    }
-}
-
-std::string ParentFolder(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The file a save path finally names, links followed; the path itself when it names nothing.
-std::string ResolveLinks(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr)
-        return resolved;
-    return path;
-}
 
 // The names a save uses besides its own, each fitting the folder's name limit; the staging
 // names are these prefixes and random characters.
@@ -148,32 +48,6 @@ template <typename Make> bool WithNewName(const std::string& prefix, std::string
             return false;
     }
     return false;
-}
-
-// The folder of a save, for work relative to it, so that no name passes PATH_MAX: opened one
-// component at a time where its own path is that long.
-int OpenFolder(const std::string& folder) {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    if (folder.size() < PATH_MAX)
-        return ::open(folder.c_str(), flags);
-    int at = ::open(folder[0] == '/' ? "/" : ".", flags);
-    for (size_t start = folder[0] == '/' ? 1 : 0; at >= 0 && start < folder.size();) {
-        size_t end = folder.find('/', start);
-        if (end == std::string::npos)
-            end = folder.size();
-        if (end > start) {
-            const int next = ::openat(at, folder.substr(start, end - start).c_str(), flags);
-            ::close(at);
-            at = next;
-        }
-        start = end + 1;
-    }
-    return at;
-}
-
-size_t NameLimit(int folder) {
-    const long limit = ::fpathconf(folder, _PC_NAME_MAX);
-    return limit > 0 ? static_cast<size_t>(limit) : 255;
 }
 
 // A file in the folder that has no name until it is complete: a process killed while writing it
@@ -357,143 +231,6 @@ bool ReadsBackAs(int fd, const uint8_t* data, size_t size) {
     return ::fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) == size;
 }
 
-} // namespace
-
-std::string SystemErrorText(int errorNumber) {
-    char buffer[256] = {};
-    // GNU strerror_r may return a static string instead of filling the buffer.
-    auto result = strerror_r(errorNumber, buffer, sizeof buffer);
-    if constexpr (std::is_same_v<decltype(result), char*>)
-        return result;
-    else
-        return buffer;
-}
-
-std::string SystemErrorText(SystemError error) {
-    switch (error) {
-    case SystemError::NoSuchFile:
-    case SystemError::NoSuchFolder:
-        return SystemErrorText(ENOENT);
-    case SystemError::AccessDenied:
-        return SystemErrorText(EACCES);
-    case SystemError::IsAFolder:
-        return SystemErrorText(EISDIR);
-    case SystemError::NameTooLong:
-        return SystemErrorText(ENAMETOOLONG);
-    case SystemError::InUse:
-        return SystemErrorText(ETXTBSY);
-    }
-    return {};
-}
-
-std::string ExecutablePath() {
-    char buffer[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return {};
-    return std::string(buffer, static_cast<size_t>(length));
-}
-
-std::string AbsolutePath(const std::string& path) {
-    if (path.empty() || path[0] == '/')
-        return path;
-    std::string folder(PATH_MAX, '\0');
-    if (::getcwd(folder.data(), folder.size()) == nullptr)
-        return path;
-    folder.resize(std::strlen(folder.c_str()));
-    // The current folder is the physical one, so that ".." after it names its parent.
-    return (std::filesystem::path(folder) / path).lexically_normal().string();
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsNameTooLong(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) != 0 && errno == ENAMETOOLONG;
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
-    struct stat info {};
-    FileHandle file = OpenForReading(path, info);
-    std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
-    ReadAll(file.Fd, bytes, static_cast<size_t>(info.st_size), yielding);
-    return bytes;
-}
-
-bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take) {
-    struct stat info {};
-    FileHandle file = OpenForReading(path, info);
-    size = info.st_size;
-    std::vector<uint8_t> chunk(std::min(static_cast<size_t>(size), detail::YieldingReadChunk));
-    TimeSlice slice(1);
-    for (int64_t done = 0; done < size;) {
-        const size_t want = std::min(chunk.size(), static_cast<size_t>(size - done));
-        const ssize_t got = ::read(file.Fd, chunk.data(), want);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            throw EReadError();
-        if (!take(done, chunk.data(), static_cast<size_t>(got)))
-            return false;
-        done += got;
-        if (done < size)
-            detail::BetweenChunks(slice);
-    }
-    return true;
-}
-
-namespace {
-bool IsLink(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-} // namespace
-
-void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
-    struct stat info {};
-    FileHandle file = OpenForReading(path, info);
-    stream.Clear(); // the old content goes before the new is allocated, never both at once
-    std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
-    // A close during the read of a large save ends it.
-    ReadAll(file.Fd, bytes, static_cast<size_t>(info.st_size), true);
-    stream.Assign(std::move(bytes));
-    if (identity != nullptr) {
-        *identity = IdentityOf(info);
-        identity->Link = IsLink(path);
-    }
-}
-
-std::string LinkTarget(const std::string& path) {
-    if (!IsLink(path))
-        return {};
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    target.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return target;
-}
-
-FileIdentity IdentityOfFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        throw EFCreateError(path, SystemErrorText(errno));
-    if (!S_ISREG(info.st_mode))
-        throw EFCreateError(path, S_ISDIR(info.st_mode) ? SystemErrorText(EISDIR)
-                                                        : "Not a regular file.");
-    FileIdentity now = IdentityOf(info);
-    now.Link = IsLink(path);
-    return now;
-}
-
-namespace {
-
 constexpr const char* OwnersOnly =
     "The folder lets only a file's owner replace it, and this file is another user's.";
 // The editor's user's login name, else their number.
@@ -519,7 +256,7 @@ class PosixSaveSteps final : public detail::SaveSteps {
     PosixSaveSteps(const std::string& path, const std::string& target, int folder)
         : SaveSteps(path), Folder(folder), Names(target, NameLimit(folder)) {}
 
-    FileHandle LockFile{-1};
+    FolderLock Lock; // goes with the steps, at the session's end
 
     bool RefuseEarly() override {
         if (::fstat(Folder.Fd, &FolderInfo) != 0)
@@ -551,19 +288,18 @@ class PosixSaveSteps final : public detail::SaveSteps {
     bool WriteStaged(const uint8_t* data, size_t size) override {
         // A chunk at a time, each on its way to the disk before the next, with a yield between
         // them: a gigabyte written and flushed at once holds the window for seconds.
-        TimeSlice slice(1);
-        for (size_t done = 0; done < size;) {
-            const size_t chunk = std::min(size - done, detail::YieldingWriteChunk);
-            if (!WriteAll(Staged.Fd, data + done, chunk))
-                return false;
-            ::sync_file_range(Staged.Fd, static_cast<off_t>(done), static_cast<off_t>(chunk),
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                  SYNC_FILE_RANGE_WAIT_AFTER);
-            done += chunk;
-            if (done < size)
-                detail::BetweenChunks(slice);
-        }
-        return ::fsync(Staged.Fd) == 0;
+        return detail::InChunks(size, detail::YieldingWriteChunk,
+                                [&](size_t done, size_t chunk) {
+                                    if (!WriteAll(Staged.Fd, data + done, chunk))
+                                        return false;
+                                    ::sync_file_range(Staged.Fd, static_cast<off_t>(done),
+                                                      static_cast<off_t>(chunk),
+                                                      SYNC_FILE_RANGE_WAIT_BEFORE |
+                                                          SYNC_FILE_RANGE_WRITE |
+                                                          SYNC_FILE_RANGE_WAIT_AFTER);
+                                    return true;
+                                }) &&
+               ::fsync(Staged.Fd) == 0;
     }
     bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
         return ReadsBackAs(Staged.Fd, data, size);
@@ -664,27 +400,6 @@ class PosixSaveSteps final : public detail::SaveSteps {
     std::string BackupStaged;
 };
 
-// The folder's lock file, made where nothing stands at its name; never through a link, and never
-// one that is not a plain file of one name that this user may write (RefuseLockFile). A handle of
-// -1 where the folder takes no new file: the save then fails on its own, naming the save.
-FileHandle OpenLockFile(int folder, const std::string& lockPath) {
-    FileHandle file(::openat(folder, detail::LockFileName,
-                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
-    struct stat info {};
-    if (file.Fd < 0) {
-        const int error = errno;
-        if (error != EROFS &&
-            ::fstatat(folder, detail::LockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0)
-            detail::RefuseLockFile(lockPath);
-        return FileHandle(-1);
-    }
-    if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
-        detail::RefuseLockFile(lockPath);
-    if (info.st_uid == ::geteuid())
-        ::fchmod(file.Fd, 0666);
-    return file;
-}
-
 } // namespace
 
 std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) {
@@ -693,36 +408,7 @@ std::unique_ptr<detail::SaveSteps> detail::HoldForSave(const std::string& path) 
     if (folder < 0)
         throw EFCreateError(path, SystemErrorText(errno));
     auto steps = std::make_unique<PosixSaveSteps>(path, target, folder);
-    // Two locks, both going with their descriptors, so that a killed editor's go with its
-    // process: the folder's (flock), which other Linux editors take, and the lock file's first
-    // byte (fcntl), which the Windows build under wine takes too. The file is open to every user,
-    // so that no one is locked out by who made it.
-    FileHandle& lockFile = steps->LockFile;
-    lockFile = OpenLockFile(folder, InFolder(ParentFolder(target), LockFileName));
-    const auto take = [](auto attempt) {
-        for (;;) {
-            if (attempt())
-                return Hold::Taken;
-            if (errno != EINTR)
-                return errno == EWOULDBLOCK || errno == EAGAIN || errno == EACCES
-                           ? Hold::Busy
-                           : Hold::Unavailable;
-        }
-    };
-    steps->Locked = HoldFolder(
-        path, {[&] { return take([folder] { return ::flock(folder, LOCK_EX | LOCK_NB) == 0; }); },
-               [folder] { ::flock(folder, LOCK_UN); },
-               [&] {
-                   if (lockFile.Fd < 0)
-                       return Hold::Unavailable;
-                   return take([&] {
-                       struct flock first {};
-                       first.l_type = F_WRLCK;
-                       first.l_whence = SEEK_SET;
-                       first.l_len = 1;
-                       return ::fcntl(lockFile.Fd, F_SETLK, &first) == 0;
-                   });
-               }});
+    steps->Locked = steps->Lock.Hold(path, folder, ParentFolder(target));
     return steps;
 }
 

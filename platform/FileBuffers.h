@@ -1,0 +1,31 @@
+// Whole-file buffers and the chunks that reads and writes take between two yields.
+#pragma once
+
+#include "platform/Yield.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::detail {
+
+// A buffer for the whole of a file of `size` bytes, empty, its room reserved: the read grows it
+// a chunk at a time, so that no fill of the whole holds the window before the read begins. A
+// file of 2 GiB or more is refused with EFOpenError before anything is read, and room that
+// cannot be had raises EOutOfMemory.
+std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);
+
+// How much a yielding read takes between two yields.
+inline constexpr size_t YieldingReadChunk = 1u << 20;
+// How much a save writes, and sends to the disk, between two yields: a few milliseconds' worth.
+inline constexpr size_t YieldingWriteChunk = 4u << 20;
+// Between two chunks of a yielding read: a yield, which lets a close end the read, and the
+// window's loop where the slice is over.
+void BetweenChunks(TimeSlice& slice);
+// Runs step(offset, length) over size bytes a chunk at a time, with BetweenChunks between two;
+// false as soon as a step is.
+bool InChunks(size_t size, size_t chunk, const std::function<bool(size_t, size_t)>& step);
+
+} // namespace platform::detail
