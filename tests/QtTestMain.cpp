@@ -1,5 +1,5 @@
 // The test main for widget tests: one QApplication for the whole run.
-#include "window/Boxes.h"
+#include "window/MessageBoxes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "TestSupport.h"
 
 #include "platform/Strings.h"
+#include "window/Colours.h"
 #include "window/DialogScript.h"
 #include "window/FormLayout.h"
-#include "window/Look.h"
 
 #include <algorithm>
 #include <functional>

@@ -6,16 +6,16 @@
 #include "platform/Yield.h"
 #include "window/EntryList.h"
 
-using window::TEntryList;
+using window::EntryList;
 using namespace std::chrono_literals;
 
 namespace {
 
 // What a control hears, in order: "clear", "append N" (the new count), "change I".
-struct RecordingControl : window::TEntryListObserver {
+struct RecordingControl : window::EntryListObserver {
     std::vector<std::string> Heard;
     int CountWhenHeard = -1;
-    const TEntryList* List = nullptr;
+    const EntryList* List = nullptr;
     void EntriesCleared() override { Heard.push_back("clear"); }
     void EntriesAppended(int count) override {
         Heard.push_back("append " + std::to_string(count));
@@ -35,7 +35,7 @@ std::vector<std::string> Numbered(size_t count) {
 
 TEST(entry_list, put_get_clear_follow_the_list_rules_and_tell_the_control) {
     RecordingControl control;
-    TEntryList list(&control);
+    EntryList list(&control);
     control.List = &list;
     list.Put(0, "a");
     list.Put(1, "b");
@@ -53,7 +53,7 @@ TEST(entry_list, put_get_clear_follow_the_list_rules_and_tell_the_control) {
 }
 
 TEST(entry_list, every_change_moves_the_revision_on) {
-    TEntryList list;
+    EntryList list;
     uint64_t seen = list.Revision();
     const std::function<void()> changes[] = {[&] { list.Put(0, "a"); }, [&] { list.Put(0, "b"); },
                                              [&] {
@@ -76,7 +76,7 @@ TEST(entry_list, assign_fills_in_slices_with_a_yield_after_each) {
     for (size_t count : {0u, 1u, 2u, 300000u}) {
         SCOPED_TRACE(count);
         RecordingControl control;
-        TEntryList list(&control);
+        EntryList list(&control);
         control.List = &list;
         list.Put(0, "old");
         control.Heard.clear();
@@ -108,7 +108,7 @@ TEST(entry_list, assign_fills_in_slices_with_a_yield_after_each) {
 }
 
 TEST(entry_list, type_ahead_matches_from_the_top_what_was_typed_within_half_a_second) {
-    TEntryList list; // catalogue texts, as the lists hold them
+    EntryList list; // catalogue texts, as the lists hold them
     for (const char* entry : {"1", "7", "42", "itm_Lamp 灯", "ITM_LANCE 骑枪", "Жук", "ＡＢ"})
         list.Put(list.Count(), platform::Utf8ToAnsi(entry));
     const auto start = platform::TimePoint{} + 1h;

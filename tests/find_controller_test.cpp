@@ -11,13 +11,13 @@ namespace {
 // A find field and an item list that record what the controller asks of them.
 class FakeFindView : public window::FindView {
   public:
-    window::TEntryList Items;
+    window::EntryList Items;
     std::string Text;
     int Selected = -1;
     std::vector<std::string> Asked;
     int SlicesScheduled = 0;
 
-    const window::TEntryList& ItemEntries() const override { return Items; }
+    const window::EntryList& ItemEntries() const override { return Items; }
     std::string Query() const override { return Text; }
     int SelectedEntry() const override { return Selected; }
     void SelectEntry(int position) override {
@@ -127,7 +127,7 @@ TEST_F(find_controller, indexes_in_slices_and_anew_when_the_list_changes) {
 }
 
 TEST(list_finder, indexes_on_demand_and_follows_the_revision) {
-    window::TEntryList list;
+    window::EntryList list;
     list.Assign({"itm_a", "itm_b", "itm_ab"});
     window::ListFinder finder;
     finder.Restart(list.Revision());

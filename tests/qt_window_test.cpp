@@ -4,7 +4,7 @@
 #include "FormAccess.h"
 #include "demo/DemoGame.h"
 #include "editor/Messages.h"
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/qt/Application.h"
 #include "window/qt/Table.h"
 #include "window/qt/Unit1.h"

@@ -8,7 +8,7 @@
 #include "savefile/PlayerRecord.h"
 #include "savefile/SaveImage.h"
 #include "savefile/SlotCodec.h"
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/TableControl.h"
 
 #include <algorithm>

@@ -41,14 +41,14 @@ void EditorForm::CreateControls() {
             continue; // made after the first paint, or when first needed
         MakeControl(Spec(id));
         if (Spec(id).Kind == ControlKind::ListBox)
-            ListControl(id).SetEntryHeight(EntryHeight);
+            ListControlOf(id).SetEntryHeight(EntryHeight);
     }
-    ListControl(ControlId::ListBox2).OnClick = [this] {
-        Overview().SelectRow(ListControl(ControlId::ListBox2).SelectedPosition());
+    ListControlOf(ControlId::ListBox2).OnClick = [this] {
+        Overview().SelectRow(ListControlOf(ControlId::ListBox2).SelectedPosition());
         ListBox2Click();
     };
     for (ControlId list : {ControlId::ListBox1, ControlId::ListBox3})
-        ListControl(list).OnClick = [this] { Actions.Run(&editor::EditorActions::ShowPicked); };
+        ListControlOf(list).OnClick = [this] { Actions.Run(&editor::EditorActions::ShowPicked); };
     SetEnabled(ControlId::Edit5, false); // until a slot with an amount is selected
     AcceptDrops(true);                   // as Load, which is on
     FormCreate();
@@ -57,7 +57,7 @@ void EditorForm::CreateControls() {
 void EditorForm::FormCreate() {
     Actions.FormCreate();
     for (ControlId list : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
-        ListControl(list).SetHorizontalExtent(HorizontalExtent);
+        ListControlOf(list).SetHorizontalExtent(HorizontalExtent);
 }
 
 void EditorForm::Clicked(ControlId control) {
@@ -73,7 +73,7 @@ void EditorForm::Clicked(ControlId control) {
     }
 }
 
-TTableControl& EditorForm::Overview() {
+TableControl& EditorForm::Overview() {
     if (!TableMade) {
         TableMade = true;
         MakeControl(Spec(ControlId::ListView1));
@@ -85,9 +85,9 @@ TTableControl& EditorForm::Overview() {
 }
 
 void EditorForm::TableClicked() {
-    TListControl& slots = ListControl(ControlId::ListBox2);
+    ListControl& slots = ListControlOf(ControlId::ListBox2);
     const int row = Overview().SelectedRow();
-    if (!TTableControl::Selectable(row)) { // a worn record or the heading: the slot stays
+    if (!TableControl::Selectable(row)) { // a worn record or the heading: the slot stays
         Overview().SelectRow(slots.SelectedPosition());
         return;
     }
@@ -186,7 +186,7 @@ void EditorForm::ApplyDeferredFonts() {
             continue; // it takes its font when it is made
         SetFont(id, Spec(id).Font);
         if (Spec(id).Kind == ControlKind::ListBox) // a new font may reset the entry height
-            ListControl(id).SetEntryHeight(EntryHeight);
+            ListControlOf(id).SetEntryHeight(EntryHeight);
     }
 }
 
@@ -218,19 +218,19 @@ void EditorForm::SetButtonEnabled(ButtonId button, bool enabled) {
 }
 
 platform::TStrings& EditorForm::List(ListId list) {
-    return ListControl(ControlOf(list)).Entries();
+    return ListControlOf(ControlOf(list)).Entries();
 }
 
 int EditorForm::SelectedPosition(ListId list) const {
-    return ListControl(ControlOf(list)).SelectedPosition();
+    return ListControlOf(ControlOf(list)).SelectedPosition();
 }
 
 void EditorForm::SelectFirst(ListId list) {
-    ListControl(ControlOf(list)).SelectPosition(0);
+    ListControlOf(ControlOf(list)).SelectPosition(0);
 }
 
 void EditorForm::SelectPosition(ListId list, int position) {
-    ListControl(ControlOf(list)).SelectPosition(position);
+    ListControlOf(ControlOf(list)).SelectPosition(position);
     if (list == ListId::Slots)
         Overview().SelectRow(position);
 }
@@ -240,7 +240,7 @@ void EditorForm::FocusList(ListId list) {
 }
 
 void EditorForm::ShowSlotRow(int position, const editor::SlotRow& row) {
-    TListControl& slots = ListControl(ControlId::ListBox2);
+    ListControl& slots = ListControlOf(ControlId::ListBox2);
     slots.SetDescription(position, row.Contents);
     if (row.LoadedTip)
         slots.SetMark(position, *row.LoadedTip);
@@ -322,16 +322,16 @@ void EditorForm::CloseNow() {
     Destroy();
 }
 
-const TEntryList& EditorForm::ItemEntries() const {
-    return ListControl(ControlId::ListBox1).Entries();
+const EntryList& EditorForm::ItemEntries() const {
+    return ListControlOf(ControlId::ListBox1).Entries();
 }
 
 int EditorForm::SelectedEntry() const {
-    return ListControl(ControlId::ListBox1).SelectedPosition();
+    return ListControlOf(ControlId::ListBox1).SelectedPosition();
 }
 
 void EditorForm::SelectEntry(int position) {
-    ListControl(ControlId::ListBox1).SelectPosition(position);
+    ListControlOf(ControlId::ListBox1).SelectPosition(position);
     // A find picks the item as a click does: the amount shows what Modify would give.
     Actions.Run(&editor::EditorActions::ShowPicked);
 }

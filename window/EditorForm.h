@@ -4,10 +4,10 @@
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
 #include "platform/Yield.h"
-#include "window/Boxes.h"
 #include "window/FindController.h"
 #include "window/FormLayout.h"
 #include "window/ListControl.h"
+#include "window/MessageBoxes.h"
 #include "window/TableControl.h"
 #include "window/WindowPlacement.h"
 
@@ -99,9 +99,9 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     // The primitives.
     // Makes the control of the row, at its place, with its caption, shown as the row says.
     virtual void MakeControl(const layout::ControlSpec& spec) = 0;
-    virtual TListControl& ListControl(layout::ControlId list) const = 0;
+    virtual ListControl& ListControlOf(layout::ControlId list) const = 0;
     // The overview, once the form has made it.
-    virtual TTableControl& Table() const = 0;
+    virtual TableControl& Table() const = 0;
     virtual void SetVisible(layout::ControlId control, bool visible) = 0;
     virtual void SetEnabled(layout::ControlId control, bool enabled) = 0;
     // The font of its kind; a control of the table's AutoSize sizes itself to its caption.
@@ -131,11 +131,11 @@ class EditorForm : public editor::EditorWindow, protected FindView {
     // The user selected a row of the overview: its slot, as a click in the slot list.
     void TableClicked();
     // The overview, made now if it is not yet: nothing of it exists before the first paint.
-    TTableControl& Overview();
+    TableControl& Overview();
     void ApplyDeferredFonts();
 
     // The find field's view.
-    const TEntryList& ItemEntries() const override;
+    const EntryList& ItemEntries() const override;
     std::string Query() const override { return Text(layout::ControlId::Edit4); }
     int SelectedEntry() const override;
     void SelectEntry(int position) override;

@@ -41,7 +41,7 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-void TEntryList::Put(int index, const std::string& text) {
+void EntryList::Put(int index, const std::string& text) {
     const bool appending = index == Count();
     TStringList::Put(index, text);
     ++Changes;
@@ -53,7 +53,7 @@ void TEntryList::Put(int index, const std::string& text) {
         Observer->EntryChanged(index);
 }
 
-void TEntryList::Clear() {
+void EntryList::Clear() {
     ++Changes;
     std::vector<std::string> old;
     old.swap(Texts);
@@ -63,7 +63,7 @@ void TEntryList::Clear() {
     platform::ReleaseInSlices(old);
 }
 
-void TEntryList::Assign(const std::vector<std::string>& texts) {
+void EntryList::Assign(const std::vector<std::string>& texts) {
     Clear();
     Texts.reserve(texts.size());
     // A few hundred entries at a time between looks at the clock.
@@ -84,7 +84,7 @@ void TEntryList::Assign(const std::vector<std::string>& texts) {
     }
 }
 
-int TEntryList::TypeAhead(std::string_view typed, platform::TimePoint now) {
+int EntryList::TypeAhead(std::string_view typed, platform::TimePoint now) {
     if (now - TypedAt > TypeAheadReset)
         TypedText.clear();
     TypedText += typed;

@@ -12,9 +12,9 @@
 namespace window {
 
 // What a list control must hear of its entries' changes; it keeps no entries itself.
-class TEntryListObserver {
+class EntryListObserver {
   public:
-    virtual ~TEntryListObserver() = default;
+    virtual ~EntryListObserver() = default;
     virtual void EntriesCleared() = 0;
     // Entries were added at the end; the list now holds `count`.
     virtual void EntriesAppended(int count) = 0;
@@ -23,11 +23,11 @@ class TEntryListObserver {
 
 // A list box's entries, for every toolkit: the core's own bytes with the list rules, a revision
 // that readers compare, filling in slices, and type-ahead.
-class TEntryList : public platform::TStringList {
+class EntryList : public platform::TStringList {
   public:
     static constexpr std::chrono::milliseconds TypeAheadReset{500};
 
-    explicit TEntryList(TEntryListObserver* observer = nullptr) : Observer(observer) {}
+    explicit EntryList(EntryListObserver* observer = nullptr) : Observer(observer) {}
 
     void Put(int index, const std::string& text) override;
     void Clear() override;
@@ -46,7 +46,7 @@ class TEntryList : public platform::TStringList {
     int TypeAhead(std::string_view typed, platform::TimePoint now);
 
   private:
-    TEntryListObserver* Observer;
+    EntryListObserver* Observer;
     uint64_t Changes = 0;
     std::string TypedText;
     platform::TimePoint TypedAt{};

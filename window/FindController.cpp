@@ -46,7 +46,7 @@ void FindController::IndexSlice() {
         View.ScheduleSlice();
         return;
     }
-    const TEntryList& list = View.ItemEntries();
+    const EntryList& list = View.ItemEntries();
     SliceScheduled = Index.IndexMore(list, list.Revision());
     if (SliceScheduled)
         View.ScheduleSlice();
@@ -62,7 +62,7 @@ void FindController::Find(int step) {
     }
     if (began)
         StartEntry = View.SelectedEntry();
-    const TEntryList& list = View.ItemEntries();
+    const EntryList& list = View.ItemEntries();
     const int found = Index.Find(list, list.Revision(), query, View.SelectedEntry(), step);
     SetNoMatch(found < 0);
     if (found >= 0)

@@ -11,7 +11,7 @@ namespace window {
 class FindView {
   public:
     virtual ~FindView() = default;
-    virtual const TEntryList& ItemEntries() const = 0;
+    virtual const EntryList& ItemEntries() const = 0;
     virtual std::string Query() const = 0;      // UTF-8, as typed
     virtual int SelectedEntry() const = 0;      // of the item list; -1 when none
     virtual void SelectEntry(int position) = 0; // by program: the list's click event never runs

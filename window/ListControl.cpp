@@ -15,27 +15,27 @@ bool Put(std::map<int, std::string>& texts, int index, std::string text) {
 }
 } // namespace
 
-void TListControl::SetMark(int index, std::string tip) {
+void ListControl::SetMark(int index, std::string tip) {
     if (Put(Marks, index, std::move(tip)))
         MarkChanged(index);
 }
 
-void TListControl::ClearMark(int index) {
+void ListControl::ClearMark(int index) {
     if (Marks.erase(index) > 0)
         MarkChanged(index);
 }
 
-const std::string* TListControl::MarkTip(int index) const {
+const std::string* ListControl::MarkTip(int index) const {
     const auto found = Marks.find(index);
     return found == Marks.end() ? nullptr : &found->second;
 }
 
-void TListControl::SetDimmed(int index, std::string note) {
+void ListControl::SetDimmed(int index, std::string note) {
     if (Put(Notes, index, std::move(note)))
         MarkChanged(index);
 }
 
-void TListControl::ClearDimmed(int index) {
+void ListControl::ClearDimmed(int index) {
     if (Notes.erase(index) > 0)
         MarkChanged(index);
 }
@@ -48,18 +48,18 @@ std::string Joined(std::string first, const std::string& second) {
 }
 } // namespace
 
-std::string TListControl::TipOf(int index) const {
+std::string ListControl::TipOf(int index) const {
     const std::string* tip = MarkTip(index);
     const auto note = Notes.find(index);
     return Joined(tip != nullptr ? *tip : std::string(),
                   note != Notes.end() ? note->second : std::string());
 }
 
-void TListControl::SetDescription(int index, std::string description) {
+void ListControl::SetDescription(int index, std::string description) {
     Descriptions[index] = std::move(description);
 }
 
-std::string TListControl::AccessibleDescription(int index) const {
+std::string ListControl::AccessibleDescription(int index) const {
     const auto found = Descriptions.find(index);
     std::string text = found == Descriptions.end() ? std::string() : found->second;
     if (const std::string* tip = MarkTip(index))

@@ -31,10 +31,10 @@ constexpr int BaselineIn(int entryHeight, LineExtent line) {
 
 // What the window needs of a list box on any toolkit: its entries, which tell the control what
 // changed, the selection, its sizes, marks, and the click event.
-class TListControl : protected TEntryListObserver {
+class ListControl : protected EntryListObserver {
   public:
-    TEntryList& Entries() { return EntryList; }
-    const TEntryList& Entries() const { return EntryList; }
+    EntryList& Entries() { return Held; }
+    const EntryList& Entries() const { return Held; }
     virtual int SelectedPosition() const = 0;   // -1 when nothing is selected
     virtual void SelectPosition(int index) = 0; // by the program: no click event
     // In pixels at 96 dpi: how far the list scrolls sideways, and each entry's height.
@@ -72,7 +72,7 @@ class TListControl : protected TEntryListObserver {
             OnClick();
     }
 
-    TEntryList EntryList{this};
+    EntryList Held{this}; // the entries the control shows
 
   private:
     std::map<int, std::string> Marks;

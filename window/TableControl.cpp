@@ -2,14 +2,14 @@
 
 namespace window {
 
-TTableControl::TTableControl() : Rows(TableRowCount) {}
+TableControl::TableControl() : Rows(TableRowCount) {}
 
-void TTableControl::SetRow(int index, TableRow row) {
+void TableControl::SetRow(int index, TableRow row) {
     Rows.at(static_cast<size_t>(index)) = std::move(row);
     RowChanged(index);
 }
 
-void TTableControl::SetLineAfter(int index) {
+void TableControl::SetLineAfter(int index) {
     const int before = LineRow;
     LineRow = index;
     if (before >= 0)

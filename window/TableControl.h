@@ -27,12 +27,12 @@ struct TableRow {
     std::string Tip;     // its tip and, after its cells, what a screen reader hears of it
 };
 
-class TTableControl {
+class TableControl {
   public:
-    TTableControl();
-    virtual ~TTableControl() = default;
-    TTableControl(const TTableControl&) = delete;
-    TTableControl& operator=(const TTableControl&) = delete;
+    TableControl();
+    virtual ~TableControl() = default;
+    TableControl(const TableControl&) = delete;
+    TableControl& operator=(const TableControl&) = delete;
 
     void SetRow(int index, TableRow row);
     const TableRow& Row(int index) const { return Rows.at(static_cast<size_t>(index)); }

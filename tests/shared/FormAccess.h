@@ -9,10 +9,10 @@ struct FormAccess {
     static FindController& Find(EditorForm& form) { return form.Find; }
     // Every yield runs the message loop, so that a test sees each one act.
     static void RunEveryYield(EditorForm& form) { form.Throttle.Throttled = false; }
-    static TListControl& List(const EditorForm& form, layout::ControlId list) {
-        return form.ListControl(list);
+    static ListControl& List(const EditorForm& form, layout::ControlId list) {
+        return form.ListControlOf(list);
     }
-    static TTableControl& Table(EditorForm& form) { return form.Overview(); }
+    static TableControl& Table(EditorForm& form) { return form.Overview(); }
     // The find field's index is complete: no slice waits for the message loop.
     static bool IndexReady(const EditorForm& form) { return !form.Find.SliceScheduled; }
 };

@@ -22,7 +22,7 @@ void PlainForm::MakeControl(const ControlSpec& spec) {
         control.Text = spec.Caption;
 }
 
-TListControl& PlainForm::ListControl(ControlId list) const {
+ListControl& PlainForm::ListControlOf(ControlId list) const {
     return Lists[ListIndex(list)];
 }
 

@@ -80,8 +80,8 @@ class PlainForm final : public EditorForm {
     void Edit(layout::ControlId field, std::string text);
 
     void MakeControl(const layout::ControlSpec& spec) override;
-    TListControl& ListControl(layout::ControlId list) const override;
-    TTableControl& Table() const override { return OverviewTable; }
+    ListControl& ListControlOf(layout::ControlId list) const override;
+    TableControl& Table() const override { return OverviewTable; }
     void SetVisible(layout::ControlId control, bool visible) override;
     void SetEnabled(layout::ControlId control, bool enabled) override;
     void SetFont(layout::ControlId, layout::FontKind) override {}

@@ -3,25 +3,25 @@
 #include "platform/Ansi.h"
 #include "platform/Clock.h"
 #include "platform/Unicode.h"
-#include "window/Look.h"
+#include "window/Colours.h"
 
 #include <algorithm>
 
 namespace window::plain {
 
 void PlainList::SelectPosition(int index) {
-    Selected = index >= 0 && index < EntryList.Count() ? index : -1;
+    Selected = index >= 0 && index < Held.Count() ? index : -1;
 }
 
 void PlainList::SelectByUser(int index) {
-    if (index < 0 || index >= EntryList.Count())
+    if (index < 0 || index >= Held.Count())
         return;
     Selected = index;
     Clicked();
 }
 
 void PlainList::MoveSelection(Move move) {
-    const int last = EntryList.Count() - 1;
+    const int last = Held.Count() - 1;
     if (last < 0)
         return;
     int next = Selected;
@@ -44,7 +44,7 @@ void PlainList::MoveSelection(Move move) {
 }
 
 void PlainList::Typed(const std::string& utf8) {
-    const int position = EntryList.TypeAhead(utf8, platform::Now());
+    const int position = Held.TypeAhead(utf8, platform::Now());
     if (position >= 0) // no entry: the selection stays
         SelectByUser(position);
 }
@@ -61,8 +61,7 @@ std::vector<uint32_t> PlainList::Drawn(int index, int width) const {
                          : IsDimmed(index) ? pixel(DimmedColourOn(background, text))
                                            : Ink;
     std::vector<uint32_t> row(static_cast<size_t>(width), selected ? Highlight : Background);
-    const size_t characters =
-        platform::Utf8ToUtf16(platform::AnsiToUtf8(EntryList.At(index))).size();
+    const size_t characters = platform::Utf8ToUtf16(platform::AnsiToUtf8(Held.At(index))).size();
     std::fill_n(row.begin(), std::min(row.size(), characters * (marked ? 2 : 1)), ink);
     return row;
 }

@@ -9,7 +9,7 @@ namespace window::plain {
 
 // A list box over plain data: one selection, the user's selections by click, arrow and typed
 // text, and each entry drawn as a row of pixels, one a character.
-class PlainList final : public TListControl {
+class PlainList final : public ListControl {
   public:
     static constexpr uint32_t Background = 0xFFFFFF, Ink = 0x000000, Highlight = 0x3399FF,
                               HighlightedInk = 0xFFFFFF;

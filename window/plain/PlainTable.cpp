@@ -2,7 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Unicode.h"
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/plain/PlainList.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 
 namespace window::plain {
 
-class PlainTable final : public TTableControl {
+class PlainTable final : public TableControl {
   public:
     int SelectedRow() const override { return Selected; }
     void SelectRow(int index) override;

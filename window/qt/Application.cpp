@@ -2,7 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Files.h"
-#include "window/Boxes.h"
+#include "window/MessageBoxes.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/Look.h"
+#include "window/Colours.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/Boxes.h"
+#include "window/MessageBoxes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "window/qt/ListBox.h"
 
 #include "platform/Clock.h"
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/qt/Application.h"
 
 #include <QColor>
@@ -41,7 +41,7 @@ class TListBox::EntryModel : public QAbstractListModel {
         if (!index.isValid() || index.row() >= Rows)
             return {};
         if (role == Qt::DisplayRole)
-            return FromAnsi(Box.EntryList.At(index.row()));
+            return FromAnsi(Box.Held.At(index.row()));
         if (role == Qt::AccessibleDescriptionRole) {
             const std::string description = Box.AccessibleDescription(index.row());
             return description.empty() ? QVariant() : QVariant(FromAnsi(description));
@@ -121,7 +121,7 @@ void TListBox::EntriesAppended(int count) {
 }
 
 void TListBox::AnnounceRows() {
-    Model->Appended(EntryList.Count());
+    Model->Appended(Held.Count());
 }
 
 void TListBox::showEvent(QShowEvent* event) {
@@ -145,7 +145,7 @@ int TListBox::SelectedPosition() const {
 void TListBox::SelectPosition(int index) {
     AnnounceRows();
     ProgramSelecting = true;
-    if (index >= 0 && index < EntryList.Count()) {
+    if (index >= 0 && index < Held.Count()) {
         setCurrentIndex(Model->index(index));
         scrollTo(Model->index(index));
     } else {
@@ -196,7 +196,7 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
     // coming in made it current, and the view would move on from it.
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
     if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        SelectedPosition() < 0 && EntryList.Count() > 0) {
+        SelectedPosition() < 0 && Held.Count() > 0) {
         SelectByUser(0);
         return;
     }
@@ -216,7 +216,7 @@ void TListBox::SelectByUser(int position) {
 }
 
 void TListBox::keyboardSearch(const QString& search) {
-    const int position = EntryList.TypeAhead(ToUtf8(search), platform::Now());
+    const int position = Held.TypeAhead(ToUtf8(search), platform::Now());
     if (position < 0)
         return; // no entry: the selection stays
     SelectByUser(position);

@@ -11,8 +11,8 @@ namespace window::qt {
 
 // A list box: one selection, entries in the order they are put, a fixed entry height, a
 // horizontal scroll extent, type-ahead, and a click event for every selection the user makes and
-// none the program makes. Its entries are a TEntryList; the view shows what that list tells it.
-class TListBox : public QListView, public TListControl {
+// none the program makes. Its entries are a EntryList; the view shows what that list tells it.
+class TListBox : public QListView, public ListControl {
   public:
     explicit TListBox(QWidget* parent = nullptr);
 

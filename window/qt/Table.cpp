@@ -1,6 +1,6 @@
 #include "window/qt/Table.h"
 
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/qt/Application.h"
 
 #include <QAbstractTableModel>
@@ -29,8 +29,8 @@ class TTable::RowModel : public QAbstractTableModel {
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         // The heading and the worn records are read only, and not selected.
-        return TTableControl::Selectable(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                                      : Qt::ItemIsEnabled;
+        return TableControl::Selectable(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                     : Qt::ItemIsEnabled;
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid())

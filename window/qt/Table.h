@@ -7,7 +7,7 @@
 
 namespace window::qt {
 
-class TTable : public QTableView, public TTableControl {
+class TTable : public QTableView, public TableControl {
   public:
     explicit TTable(QWidget* parent = nullptr);
 

@@ -1,6 +1,6 @@
 #include "window/qt/Unit1.h"
 
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/qt/Application.h"
 #include "window/qt/Fonts.h"
 #include "window/qt/Table.h"
@@ -153,11 +153,11 @@ void TForm1::MakeControl(const ControlSpec& spec) {
     }
 }
 
-window::TListControl& TForm1::ListControl(ControlId list) const {
+window::ListControl& TForm1::ListControlOf(ControlId list) const {
     return *static_cast<TListBox*>(Control(list));
 }
 
-window::TTableControl& TForm1::Table() const {
+window::TableControl& TForm1::Table() const {
     return *static_cast<window::qt::TTable*>(Control(ControlId::ListView1));
 }
 

@@ -35,8 +35,8 @@ class TForm1 : public QWidget, public window::EditorForm {
     using ControlId = window::layout::ControlId;
 
     void MakeControl(const window::layout::ControlSpec& spec) override;
-    window::TListControl& ListControl(window::layout::ControlId list) const override;
-    window::TTableControl& Table() const override;
+    window::ListControl& ListControlOf(window::layout::ControlId list) const override;
+    window::TableControl& Table() const override;
     void SetVisible(window::layout::ControlId control, bool visible) override;
     void SetEnabled(ControlId control, bool enabled) override {
         Control(control)->setEnabled(enabled);

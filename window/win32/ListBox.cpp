@@ -1,7 +1,7 @@
 #include "window/win32/ListBox.h"
 
 #include "platform/Clock.h"
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/win32/Fonts.h"
 #include "window/win32/Screen.h"
 #include "window/win32/Texts.h"
@@ -108,7 +108,7 @@ int TListBox::EntryAt(LPARAM at) const {
     hit.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     const auto entry =
         static_cast<int>(SendMessageW(Window, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    return entry >= 0 && entry < EntryList.Count() ? entry : -1;
+    return entry >= 0 && entry < Held.Count() ? entry : -1;
 }
 
 void TListBox::Hovered(LPARAM at) {
@@ -138,7 +138,7 @@ void TListBox::RedrawEntry(int index) {
 }
 
 void TListBox::SetCount() {
-    const auto count = static_cast<size_t>(EntryList.Count());
+    const auto count = static_cast<size_t>(Held.Count());
     if (AnnouncedCount == count)
         return;
     AnnouncedCount = count;
@@ -156,11 +156,11 @@ void TListBox::SetCount() {
 }
 
 std::wstring TListBox::Shown(int index) const {
-    return WideFromAnsi(EntryList.Get(index));
+    return WideFromAnsi(Held.Get(index));
 }
 
 void TListBox::Draw(const DRAWITEMSTRUCT& item) {
-    if (item.itemID == static_cast<UINT>(-1) || static_cast<int>(item.itemID) >= EntryList.Count())
+    if (item.itemID == static_cast<UINT>(-1) || static_cast<int>(item.itemID) >= Held.Count())
         return;
     // The control tells of the focus alone (ODA_FOCUS) without the entry's selection: that is
     // its own to ask.
@@ -215,7 +215,7 @@ void TListBox::SelectPosition(int index) {
     state.stateMask = LVIS_SELECTED;
     SendMessageW(Window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), // every entry: none selected
                  reinterpret_cast<LPARAM>(&state));
-    if (index >= 0 && index < EntryList.Count()) {
+    if (index >= 0 && index < Held.Count()) {
         // As a list box: the selected entry has the focus rectangle and is scrolled into view.
         state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessageW(Window, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
@@ -288,7 +288,7 @@ LRESULT TListBox::Notified(const NMHDR& header) {
         if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
             return 0;
         const std::wstring text =
-            item.iItem >= 0 && item.iItem < EntryList.Count() ? Shown(item.iItem) : L"";
+            item.iItem >= 0 && item.iItem < Held.Count() ? Shown(item.iItem) : L"";
         const auto length = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
         std::copy_n(text.data(), length, item.pszText);
         item.pszText[length] = L'\0';
@@ -309,7 +309,7 @@ LRESULT TListBox::Notified(const NMHDR& header) {
 }
 
 void TListBox::TypeAhead(wchar_t typed) {
-    const int position = EntryList.TypeAhead(Utf8(std::wstring(1, typed)), platform::Now());
+    const int position = Held.TypeAhead(Utf8(std::wstring(1, typed)), platform::Now());
     if (position < 0)
         return; // no entry: the selection stays, as the control would leave it
     SelectByUser(position);
@@ -359,8 +359,7 @@ LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, 
     case WM_KEYDOWN:
         // With nothing selected, as after a load, Down and Up select the first entry.
         if ((wParam == VK_DOWN || wParam == VK_UP) && self->SelectedPosition() < 0 &&
-            self->EntryList.Count() > 0 && GetKeyState(VK_CONTROL) >= 0 &&
-            GetKeyState(VK_SHIFT) >= 0) {
+            self->Held.Count() > 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
             self->SelectByUser(0);
             return 0;
         }

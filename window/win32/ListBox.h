@@ -16,9 +16,9 @@ namespace window::win32 {
 // entry height, a horizontal scroll extent, type-ahead, and a click event for every selection the
 // user makes and none the program makes. It is a list view in report view with owner data and no
 // header, drawn as a list box: it keeps only a count and the selection, its entries are a
-// TEntryList, and it asks the list for each entry's text, so that the system's accessibility can
+// EntryList, and it asks the list for each entry's text, so that the system's accessibility can
 // read every entry without the control holding hundreds of thousands of strings.
-class TListBox : public TListControl {
+class TListBox : public ListControl {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
     TListBox(HWND parent, int id, int left, int top, int width, int height);

@@ -1,6 +1,6 @@
 #include "window/win32/Table.h"
 
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/win32/Fonts.h"
 #include "window/win32/Screen.h"
 #include "window/win32/Texts.h"

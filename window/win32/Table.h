@@ -13,7 +13,7 @@
 
 namespace window::win32 {
 
-class TTable : public TTableControl {
+class TTable : public TableControl {
   public:
     // A child of parent with the given control id, at a place in 96-dpi pixels.
     TTable(HWND parent, int id, int left, int top, int width, int height);

@@ -1,6 +1,6 @@
 #include "window/win32/Unit1.h"
 
-#include "window/Look.h"
+#include "window/Colours.h"
 #include "window/win32/Clipboard.h"
 #include "window/win32/Dialogs.h"
 #include "window/win32/Fonts.h"

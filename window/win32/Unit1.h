@@ -45,10 +45,10 @@ class TForm1 : public window::EditorForm {
     using ControlId = window::layout::ControlId;
 
     void MakeControl(const window::layout::ControlSpec& spec) override;
-    window::TListControl& ListControl(ControlId list) const override {
+    window::ListControl& ListControlOf(ControlId list) const override {
         return *Lists[static_cast<size_t>(list)];
     }
-    window::TTableControl& Table() const override { return *Overview; }
+    window::TableControl& Table() const override { return *Overview; }
     void SetVisible(ControlId control, bool visible) override;
     void SetEnabled(window::layout::ControlId control, bool enabled) override;
     void SetFont(window::layout::ControlId control, window::layout::FontKind font) override;

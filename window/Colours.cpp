@@ -1,4 +1,4 @@
-#include "window/Look.h"
+#include "window/Colours.h"
 
 #include <algorithm>
 #include <cmath>

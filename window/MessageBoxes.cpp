@@ -1,4 +1,4 @@
-#include "window/Boxes.h"
+#include "window/MessageBoxes.h"
 
 #include <string_view>
 

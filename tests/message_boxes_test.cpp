@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "window/Boxes.h"
+#include "window/MessageBoxes.h"
 
 using window::DefaultApplicationTitle;
 using window::WithFullStop;
