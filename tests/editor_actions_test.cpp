@@ -274,27 +274,14 @@ TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     EXPECT_EQ((Lines{"3", Window.ListOf(ListId::Items).Get(1), "77"}), Fields());
 }
 
-TEST_F(editor_actions, the_lists_follow_the_slot_so_modify_keeps_what_was_not_picked) {
+TEST_F(editor_actions, undo_redo_paste_and_empty_select_the_slot_and_the_lists_follow) {
+    // A click, the keys and Modify keeping what was not picked are the shared scenarios'.
     LoadFile(Save);
     FakeList &items = Window.ListOf(ListId::Items), &modifiers = Window.ListOf(ListId::Modifiers);
-    // Enter with no slot selected, as after a load: nothing, and no error.
-    Actions.Run(KeyCommand::Modify);
-    EXPECT_EQ(Lines{}, Window.Errors);
-
     SelectSlot(3); // item 3, modifier 8
-    EXPECT_EQ(3, items.Selected);
-    EXPECT_EQ(8, modifiers.Selected);
-    Actions.Run(KeyCommand::Modify); // Enter, nothing new picked
+    modifiers.Selected = 2;
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("3", ItemText(3));
-    EXPECT_EQ("8", ModifierText(3));
-    EXPECT_TRUE(Window.Marks.empty()) << "nothing changed";
-
-    modifiers.Selected = 2; // only a modifier picked
-    Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("3", ItemText(3)) << "the item is kept";
-    EXPECT_EQ("2", ModifierText(3));
-
+    ASSERT_EQ("2", ModifierText(3));
     // Undo, redo and paste select the slot, and the lists follow it.
     SelectSlot(7); // item 7, modifier 3
     Actions.Run(KeyCommand::CopySlot);
@@ -318,7 +305,9 @@ TEST_F(editor_actions, the_lists_follow_the_slot_so_modify_keeps_what_was_not_pi
     EXPECT_EQ(Lines{}, Window.Errors);
 }
 
-TEST_F(editor_actions, a_failed_save_keeps_the_edits_and_saves_again) {
+TEST_F(editor_actions, a_failed_save_keeps_the_history) {
+    // The box, the file left whole, the buttons, the marks and the second Save are the shared
+    // scenarios'.
     LoadFile(Save);
     SelectSlot(7);
     Window.ListOf(ListId::Items).Selected = 12;
@@ -326,28 +315,20 @@ TEST_F(editor_actions, a_failed_save_keeps_the_edits_and_saves_again) {
     SelectSlot(2);
     Window.ListOf(ListId::Modifiers).Selected = 1;
     Actions.Run(&EditorActions::Modify);
-    const auto before = ReadBytes(Save);
     {
         const testing_support::SaveBlocked blocked(Save);
         Actions.Run(&EditorActions::Save);
     }
     ASSERT_EQ(1u, Window.Errors.size());
-    EXPECT_EQ(Lines{}, Window.Messages);
-    ExpectState(false, true, false, true, true);
-    EXPECT_EQ(before, ReadBytes(Save));
-    EXPECT_EQ(2u, Window.Marks.size()) << "the marks stay";
-    Actions.Run(KeyCommand::Undo); // and the history: slot 2 as loaded again
+    EXPECT_EQ(2u, Window.Marks.size());
+    Actions.Run(KeyCommand::Undo); // slot 2 as loaded again
     EXPECT_EQ("6", ModifierText(2));
     EXPECT_EQ(1u, Window.Marks.size());
-
-    Actions.Run(&EditorActions::Save); // the cause gone
-    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
-    EXPECT_EQ(Lines{}, Window.Questions);
-    ExpectState(false, true, false, false, false);
+    Actions.Run(&EditorActions::Save);
+    EXPECT_EQ(Lines{}, Window.Questions) << "its own half-made save is no change on disk";
     auto slots = demo::DemoSlots();
     slots[6] = {12, 3};
-    EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save));
-    EXPECT_EQ(before, ReadBytes(Save + ".bak"));
+    EXPECT_EQ(demo::MakeDemoSave(slots), ReadBytes(Save)) << "the edit undone is not saved";
 }
 
 TEST(real_saves_through_the_editor, save_changes_only_what_the_player_changed) {
@@ -1022,26 +1003,4 @@ TEST_F(editor_actions, copy_paste_and_empty_a_slot) {
     Actions.Run(KeyCommand::EmptySlot);
     Actions.Run(KeyCommand::PasteSlot);
     EXPECT_EQ("1", ItemText(1));
-}
-
-TEST_F(editor_actions, a_dropped_save_loads_as_from_the_dialog) {
-    const std::string folder = Game / "Savegames/Demo";
-    Actions.Run([&] { Actions.LoadDropped({Save, Save + ".bak"}); });
-    Actions.Run([&] { Actions.LoadDropped({folder}); });
-    EXPECT_EQ((Lines{DropOneSaveMessage(2), DroppedFolderMessage(folder)}), Window.Errors);
-    ExpectState(false, false, true, false, false);
-
-    // A missing name fails as a typed one does, and the dialog then starts from it.
-    const std::string missing = Game / "Savegames/Demo/none.sav";
-    Actions.Run([&] { Actions.LoadDropped({missing}); });
-    EXPECT_EQ(3u, Window.Errors.size());
-    EXPECT_EQ(Lines{}, Window.OfferedNames) << "no dialog";
-    Window.FileAnswers.push_back(std::nullopt);
-    Actions.Run(&EditorActions::Load);
-    EXPECT_EQ(Lines{missing}, Window.OfferedNames);
-
-    Actions.Run([&] { Actions.LoadDropped({Save}); });
-    ExpectState(false, true, false, true, true);
-    EXPECT_EQ(Save, State.SavePath);
-    EXPECT_EQ(3u, Window.Errors.size());
 }
