@@ -27,54 +27,34 @@ TEST_F(editor_actions, start_state_and_cancelled_dialog) {
     ExpectState(false, false, true, false, false);
 }
 
-TEST_F(editor_actions, load_select_modify_save) {
+TEST_F(editor_actions, a_load_sets_no_field_and_a_save_releases_its_image) {
+    // The cycle through the window, its lists, buttons and box, is the shared scenarios'.
     LoadFile(Save);
     ASSERT_EQ(Lines{}, Window.Errors);
-    ExpectState(false, true, false, true, true);
-    EXPECT_EQ(96, Window.ListOf(ListId::Slots).Count());
     EXPECT_EQ("1", Window.ListOf(ListId::Slots).Get(0));
     EXPECT_EQ("96", Window.ListOf(ListId::Slots).Get(95));
-    EXPECT_EQ(-1, Window.ListOf(ListId::Slots).Selected);
-    EXPECT_EQ(0, Window.ListOf(ListId::Items).Selected);
     EXPECT_EQ(0, Window.ListOf(ListId::Modifiers).Selected);
-    EXPECT_EQ(Ansi("itm_long_sword 长剑"), Window.ListOf(ListId::Items).Get(1));
     EXPECT_EQ(Ansi("imod_plain 普通的 %s"), Window.ListOf(ListId::Modifiers).Get(0));
     EXPECT_EQ(Lines({"", "", ""}), Fields()) << "a load never sets the fields";
     EXPECT_EQ(ListId::Slots, Window.Focused);
-
-    SelectSlot(2); // item 2, modifier 6
-    EXPECT_EQ(
-        (Lines{"2", Window.ListOf(ListId::Items).Get(2), Window.ListOf(ListId::Modifiers).Get(6)}),
-        Fields());
-    EXPECT_EQ(2, Window.ListOf(ListId::Items).Selected) << "the lists follow the slot";
-    EXPECT_EQ(6, Window.ListOf(ListId::Modifiers).Selected);
 
     SelectSlot(7);
     Window.ListOf(ListId::Items).Selected = 12;
     Window.ListOf(ListId::Modifiers).Selected = 4;
     Actions.Run(&EditorActions::Modify);
-    EXPECT_EQ("12", ItemText(7));
-    EXPECT_EQ("4", ModifierText(7));
     const Lines expected{"7", Window.ListOf(ListId::Items).Get(12),
                          Window.ListOf(ListId::Modifiers).Get(4)};
     EXPECT_EQ(expected, Fields());
     Window.Fields.clear();
     SelectSlot(7);
-    EXPECT_EQ(expected, Fields());
+    EXPECT_EQ(expected, Fields()) << "selecting shows the slot as modified";
 
     const int yieldsBefore = Window.Yields;
     Actions.Run(&EditorActions::Save);
     EXPECT_GE(Window.Yields - yieldsBefore, 768) << "the block write yields after every byte";
-    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
     ExpectState(false, true, false, false, false);
     EXPECT_EQ(0, State.SaveImage.Size()) << "the image is released";
-
-    auto slots = demo::DemoSlots();
-    slots[6] = {12, 4};
-    auto expectedBytes = demo::MakeDemoSave(slots);
-    EXPECT_EQ(expectedBytes, ReadBytes(Save));
-    EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save + ".bak"));
-
+    Window.Fields.clear();
     SelectSlot(7);
     EXPECT_EQ(expected, Fields()) << "selecting still works after the save";
 }
