@@ -1,5 +1,5 @@
 // End-to-end load in the real window (offscreen), for the real Large module and synthetic
-// modules of 20,000 and 100,000 items, and saves of 16 MiB, 64 MiB and 1 GiB: time from the
+// modules of 20,000, 100,000 and 620,000 items, and saves of 16 MiB, 64 MiB and 1 GiB: time from the
 // confirmed file dialog to the loaded state, the longest gap between ticks of a 5 ms timer
 // meanwhile (how long the window went unpainted), the process's peak memory, the time of a find
 // keystroke, and a Save's time beside its floor (write, flush and rename of as many bytes) and
@@ -71,7 +71,7 @@ std::string BigSave(size_t size) {
 }
 
 int SyntheticItems(const std::string& which) {
-    return which == "100k" ? 100000 : 20000;
+    return which == "620k" ? 620000 : which == "100k" ? 100000 : 20000;
 }
 
 // The floor of a Save: the same bytes written to a new file in the save's folder, flushed, and
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     // LOAD_BENCH_CASES="100k 1g" runs those loads alone, for a profile of one.
     const std::string only = qEnvironmentVariable("LOAD_BENCH_CASES").toStdString();
-    for (const char* which : {"real", "20k", "100k", "64m", "1g"}) {
+    for (const char* which : {"real", "20k", "100k", "620k", "64m", "1g"}) {
         if (!only.empty() &&
             (" " + only + " ").find(" " + std::string(which) + " ") == std::string::npos)
             continue;
