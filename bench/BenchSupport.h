@@ -1,3 +1,4 @@
+// The inputs the benchmarks share: synthetic modules, name tables and game folders.
 #pragma once
 
 // Inputs the benchmarks share.

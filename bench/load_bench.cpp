@@ -1,6 +1,6 @@
 // End-to-end load in the real window (offscreen), for the real Large module and synthetic
-// modules of 20,000, 100,000 and 620,000 items, and saves of 16 MiB, 64 MiB and 1 GiB: time from the
-// confirmed file dialog to the loaded state, the longest gap between ticks of a 5 ms timer
+// modules of 20,000, 100,000 and 620,000 items, and saves of 16 MiB, 64 MiB and 1 GiB: time from
+// the confirmed file dialog to the loaded state, the longest gap between ticks of a 5 ms timer
 // meanwhile (how long the window went unpainted), the process's peak memory, the time of a find
 // keystroke, and a Save's time beside its floor (write, flush and rename of as many bytes) and
 // its longest gap. Each case runs in a process of

@@ -1,3 +1,4 @@
+// The catalogues built from the game's files: item and modifier lists joined to their names.
 #include "catalogue/Assembly.h"
 
 #include "catalogue/Locations.h"

@@ -1,3 +1,4 @@
+// The catalogues' assembly: the item and modifier lists a load shows, built step by step.
 #pragma once
 
 #include "catalogue/ItemKinds.h"

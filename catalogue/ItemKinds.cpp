@@ -1,3 +1,4 @@
+// An item's kind read from its line of item_kinds1.txt.
 #include "catalogue/ItemKinds.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What an item is beyond its name: its type, stack size and hit points.
 #pragma once
 
 // What the game's data says of an item beyond its name: its type, its hit points and its

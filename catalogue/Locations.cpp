@@ -1,3 +1,4 @@
+// Where a module's data files and name tables are, in the order the game looks.
 #include "catalogue/Locations.h"
 
 #include "platform/Files.h"

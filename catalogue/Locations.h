@@ -1,3 +1,4 @@
+// The paths of the game's data files and name tables.
 #pragma once
 
 #include <optional>

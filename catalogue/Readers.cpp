@@ -1,3 +1,4 @@
+// The game's text files read into lines, identifiers and name tables.
 #include "catalogue/Readers.h"
 
 #include "platform/Ansi.h"

@@ -1,3 +1,4 @@
+// The readers of the game's text files: lines, identifier entries and name tables.
 #pragma once
 
 #include "catalogue/ItemKinds.h"

@@ -1,3 +1,4 @@
+// The demo game written to a folder: its module, name tables and save.
 #include "demo/DemoGame.h"
 
 #include "demo/SaveBuilder.h"

@@ -1,3 +1,4 @@
+// The demo game that the editor starts on when no game is given, and the tests use.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Synthetic save images with the anchor pattern at a chosen offset.
 #include "demo/SaveBuilder.h"
 
 #include "savefile/SaveImage.h"

@@ -1,3 +1,4 @@
+// Synthetic save images for the demo, the tests and the benchmarks.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The keys of the editor's commands, the same in every window.
 #pragma once
 
 #include "editor/EditorWindow.h"

@@ -1,3 +1,4 @@
+// The editor's actions: Load, selecting a slot, Modify, Save, undo and the clipboard.
 #include "editor/EditorActions.h"
 
 #include "catalogue/Assembly.h"

@@ -1,3 +1,4 @@
+// The editor's actions, written once for every window.
 #pragma once
 
 #include "catalogue/Assembly.h"

@@ -1,3 +1,4 @@
+// The editor's own error type.
 #pragma once
 
 // The program's own refusals, shown by the same error display as the platform's.

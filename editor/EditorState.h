@@ -1,3 +1,4 @@
+// The state the editor's actions share.
 #pragma once
 
 #include "editor/Inventory.h"

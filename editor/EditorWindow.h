@@ -1,3 +1,4 @@
+// What the editor's actions need of a window, whichever toolkit draws it.
 #pragma once
 
 #include "platform/Strings.h"

@@ -1,3 +1,4 @@
+// The inventory's slots as loaded and as edited, and their bytes.
 #include "editor/Inventory.h"
 
 namespace editor {

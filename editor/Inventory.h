@@ -1,3 +1,4 @@
+// The inventory as the editor holds it.
 #pragma once
 
 // The inventory as the editor holds it: each slot's value as loaded and as it stands now, the

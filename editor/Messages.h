@@ -1,3 +1,4 @@
+// The texts the editor shows the user.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// A slot's amount or hit points: what a new item gets, how they read and are typed.
 #include "editor/SlotAmounts.h"
 
 #include "editor/EditorError.h"

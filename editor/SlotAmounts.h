@@ -1,3 +1,4 @@
+// A slot's amount or hit points as the game keeps them.
 #pragma once
 
 // A slot's amount or hit points as the game keeps them: what they are for an item, how they read

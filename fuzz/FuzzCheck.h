@@ -1,3 +1,4 @@
+// The fuzz targets' check of an invariant.
 #pragma once
 
 #include <cstdio>

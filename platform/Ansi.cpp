@@ -1,3 +1,4 @@
+// Texts in the ANSI code page: conversions, character lengths, trimming.
 #include "platform/Ansi.h"
 #include "platform/CodePage.h"
 #include "platform/Unicode.h"

@@ -1,3 +1,4 @@
+// The ANSI code page (CP936) the game's texts are in.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The editor's clock, and the tests' hand on it.
 #include "platform/Clock.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The one clock of everything the editor does by time.
 #pragma once
 
 #include <chrono>

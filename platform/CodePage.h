@@ -1,3 +1,4 @@
+// The system's CP936 converter, per system.
 #pragma once
 
 // The system's converter for CP936, which the code page tables are built from; not part of the

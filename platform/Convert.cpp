@@ -1,3 +1,4 @@
+// Decimal numbers to and from text, with the platform's error texts.
 #include "platform/Convert.h"
 
 #include "platform/Errors.h"

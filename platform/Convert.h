@@ -1,3 +1,4 @@
+// Decimal numbers to and from text.
 #pragma once
 
 #include <string>

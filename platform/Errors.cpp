@@ -1,3 +1,4 @@
+// The platform's exceptions and their messages.
 #include "platform/Errors.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The platform's exceptions.
 #pragma once
 
 #include <stdexcept>

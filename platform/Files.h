@@ -1,3 +1,4 @@
+// The files the editor reads and saves: queries, whole-file reads, and a save that loses nothing.
 #pragma once
 
 #include "platform/MemoryStream.h"

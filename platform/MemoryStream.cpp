@@ -1,3 +1,4 @@
+// The memory stream's reads and writes.
 #include "platform/MemoryStream.h"
 
 #include "platform/Errors.h"

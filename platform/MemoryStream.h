@@ -1,3 +1,4 @@
+// A growable byte buffer with a position: a save image.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The ordered list of texts.
 #include "platform/Strings.h"
 
 #include "platform/Errors.h"

@@ -1,3 +1,4 @@
+// An ordered list of texts.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The yield to the window's message loop, and the time slices of long work.
 #include "platform/Yield.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The yield that keeps the window painted through long work.
 #pragma once
 
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// The program's start: the window over the game folder it stands in.
 #include "catalogue/Locations.h"
 #include "window/Program.h"
 

@@ -1,3 +1,4 @@
+// The anchor search over a save image, on the widest vector path the processor has.
 #include "savefile/AnchorSearch.h"
 
 #include "platform/Yield.h"

@@ -1,3 +1,4 @@
+// The search for the anchor pattern that places the inventory block.
 #pragma once
 
 #include "savefile/SaveImage.h"

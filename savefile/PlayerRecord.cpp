@@ -1,3 +1,4 @@
+// The player's record read from before the inventory block.
 #include "savefile/PlayerRecord.h"
 
 #include "savefile/SaveImage.h"

@@ -1,3 +1,4 @@
+// The player's record: backpack capacity and what the player wears.
 #pragma once
 
 // What the player's record, which stands right before the inventory block, tells of the

@@ -1,3 +1,4 @@
+// The save image: the anchor found, the block read and written, the file saved.
 #include "savefile/SaveImage.h"
 
 #include "platform/Errors.h"

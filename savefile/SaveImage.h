@@ -1,3 +1,4 @@
+// The save image and its inventory block.
 #pragma once
 
 #include "platform/Files.h"

@@ -1,3 +1,4 @@
+// Slot records decoded into their values and encoded back.
 #include "savefile/SlotCodec.h"
 
 #include "platform/Convert.h"

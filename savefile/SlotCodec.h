@@ -1,3 +1,4 @@
+// A slot's eight bytes and their values.
 #pragma once
 
 #include "savefile/SaveImage.h"

@@ -1,3 +1,4 @@
+// A recording window for the actions' tests.
 #pragma once
 
 // A recording window for the actions: it answers the file dialog from a queue, records what is

@@ -1,3 +1,4 @@
+// The tests' helpers: folders, files, saves and children.
 #include "TestSupport.h"
 
 #include "demo/SaveBuilder.h"

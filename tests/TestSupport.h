@@ -1,3 +1,4 @@
+// The tests' helpers: temporary folders, file bytes, saves, child processes, clocks.
 #pragma once
 
 #include "CopyTree.h"

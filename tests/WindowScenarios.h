@@ -1,3 +1,4 @@
+// The driver the shared scenarios run against, one for each window.
 #pragma once
 
 // The scenarios both windows share run against this driver; each toolkit's test program

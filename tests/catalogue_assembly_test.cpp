@@ -1,3 +1,4 @@
+// The catalogues' assembly, and a load abandoned between its steps.
 #include "PlainJoin.h"
 #include "TestSupport.h"
 #include "TextsOf.h"

@@ -1,3 +1,4 @@
+// Where the game's data files and name tables are looked for.
 #include "TestSupport.h"
 
 #include "catalogue/Locations.h"

@@ -1,3 +1,4 @@
+// The readers of the game's text files.
 #include "TestSupport.h"
 
 #include "catalogue/Readers.h"

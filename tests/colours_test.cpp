@@ -1,3 +1,4 @@
+// The colours that set entries and fields apart, on light and dark themes.
 #include "window/Colours.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The entry list the list controls share.
 #include "TestSupport.h"
 #include "TextsOf.h"
 

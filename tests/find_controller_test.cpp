@@ -1,3 +1,4 @@
+// The find field's controller.
 #include "TestSupport.h"
 
 #include "platform/Ansi.h"

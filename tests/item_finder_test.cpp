@@ -1,3 +1,4 @@
+// Finding catalogue entries by any part of them.
 #include "TestSupport.h"
 #include "TextsOf.h"
 

@@ -1,3 +1,4 @@
+// The program's message boxes and the full-stop rule.
 #include "TestSupport.h"
 
 #include "window/MessageBoxes.h"

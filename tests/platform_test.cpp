@@ -1,3 +1,4 @@
+// The platform's services: conversions, files, the stream, the yield.
 #include "TestSupport.h"
 #include "TextsOf.h"
 

@@ -1,3 +1,4 @@
+// The save the program is started with.
 #include "TestSupport.h"
 
 #include "window/Program.h"

@@ -1,3 +1,4 @@
+// The save image: slots, the anchor search, the block, the compare with the file.
 #include "PlainAnchorSearch.h"
 #include "TestSupport.h"
 

@@ -1,3 +1,4 @@
+// Where the window opens on each screen.
 #include "window/WindowPlacement.h"
 
 #include <gtest/gtest.h>

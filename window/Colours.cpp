@@ -1,3 +1,4 @@
+// The colours that set entries and fields apart, chosen for contrast on any theme.
 #include "window/Colours.h"
 
 #include <algorithm>

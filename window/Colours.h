@@ -1,3 +1,4 @@
+// The colours that set entries and fields apart, the same on every toolkit.
 #pragma once
 
 // How the window sets entries and fields apart, the same on every toolkit; each colour is chosen

@@ -1,3 +1,4 @@
+// Dialogs answered in advance, for tests and benchmarks.
 #include "window/DialogScript.h"
 
 namespace window {

@@ -1,3 +1,4 @@
+// Dialogs answered in advance, so that no test waits on a modal window.
 #pragma once
 
 #include "window/MessageBoxes.h"

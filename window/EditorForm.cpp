@@ -1,3 +1,4 @@
+// The window's behaviour, written once: the editor's actions mapped to controls.
 #include "window/EditorForm.h"
 
 #include "platform/Ansi.h"

@@ -1,3 +1,4 @@
+// The window's behaviour over any toolkit's controls.
 #pragma once
 
 #include "editor/EditorActions.h"

@@ -1,3 +1,4 @@
+// The entries of a list control, with its type-ahead.
 #include "window/EntryList.h"
 
 #include "platform/Ansi.h"

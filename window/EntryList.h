@@ -1,3 +1,4 @@
+// The entries of a list control, as the editor puts them.
 #pragma once
 
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// The find field's behaviour: matches, marks and the no-match tint.
 #include "window/FindController.h"
 
 namespace window {

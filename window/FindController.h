@@ -1,3 +1,4 @@
+// The find field's behaviour over any toolkit.
 #pragma once
 
 #include "window/EntryList.h"

@@ -1,3 +1,4 @@
+// The window's controls, places and sizes, the same for every toolkit.
 #pragma once
 
 #include "editor/EditorWindow.h"

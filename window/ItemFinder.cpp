@@ -1,3 +1,4 @@
+// Finding catalogue entries by any part of them.
 #include "window/ItemFinder.h"
 
 #include "platform/Ansi.h"

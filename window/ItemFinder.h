@@ -1,3 +1,4 @@
+// Finding catalogue entries by any part of them.
 #pragma once
 
 #include "platform/Strings.h"

@@ -1,3 +1,4 @@
+// A list control's marks, dimmed entries and tips.
 #include "window/ListControl.h"
 
 #include "platform/Ansi.h"

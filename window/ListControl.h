@@ -1,3 +1,4 @@
+// A list control over any toolkit: entries, selection, marks and tips.
 #pragma once
 
 #include "window/EntryList.h"

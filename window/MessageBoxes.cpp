@@ -1,3 +1,4 @@
+// The program's modal boxes and the full-stop rule of their texts.
 #include "window/MessageBoxes.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The program's modal boxes, as it asks for them.
 #pragma once
 
 #include <string>

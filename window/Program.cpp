@@ -1,3 +1,4 @@
+// The save the program is started with.
 #include "window/Program.h"
 
 #include "platform/Files.h"

@@ -1,3 +1,4 @@
+// The program's start: its argument and its run.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The overview's rows: the slots, a heading and what the player wears.
 #include "window/TableControl.h"
 
 namespace window {

@@ -1,3 +1,4 @@
+// The overview over any toolkit.
 #pragma once
 
 // The overview on any toolkit: a table of the 96 slots, a heading, and what the player wears,

@@ -1,3 +1,4 @@
+// Where the window opens on a screen.
 #pragma once
 
 namespace window {

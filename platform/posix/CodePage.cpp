@@ -1,3 +1,4 @@
+// CP936 through glibc's iconv.
 #include "platform/CodePage.h"
 
 #include <cstring>

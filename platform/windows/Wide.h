@@ -1,3 +1,4 @@
+// UTF-8 and the wide strings of the Windows functions.
 #pragma once
 
 // UTF-8 and the wide strings of the Windows functions, which are UTF-16.

@@ -1,3 +1,4 @@
+// A copy of a folder tree for a test's game folder.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// What tests and benchmarks reach inside a form.
 #pragma once
 
 // What the window tests and the benchmarks reach inside a form: its find controller and its lists.

@@ -1,3 +1,4 @@
+// Where the real game files are.
 #pragma once
 
 #include <cstdlib>

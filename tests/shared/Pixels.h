@@ -1,3 +1,4 @@
+// Pixel helpers for the drawn-look tests.
 #pragma once
 
 #include <algorithm>

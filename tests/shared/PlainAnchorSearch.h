@@ -1,3 +1,4 @@
+// The anchor search in its plain form, to compare the fast one with.
 #pragma once
 
 // The anchor search in its plain form: one three-byte comparison per offset from 0 on, with the

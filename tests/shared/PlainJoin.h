@@ -1,3 +1,4 @@
+// The join in its plain form, to compare the fast one with.
 #pragma once
 
 // The join in its plain form: every entry against every name line, in order, with the key

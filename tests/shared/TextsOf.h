@@ -1,3 +1,4 @@
+// A list's texts, to compare whole.
 #pragma once
 
 #include "platform/Strings.h"

@@ -1,3 +1,4 @@
+// The window over plain data, for the shared scenarios.
 #include "window/plain/PlainForm.h"
 
 #include "platform/Unicode.h"

@@ -1,3 +1,4 @@
+// The window over plain data, with no toolkit: the tests' own.
 #pragma once
 
 #include "window/EditorForm.h"

@@ -1,3 +1,4 @@
+// A list box over plain data.
 #include "window/plain/PlainList.h"
 
 #include "platform/Ansi.h"

@@ -1,3 +1,4 @@
+// A list box over plain data.
 #pragma once
 
 #include "window/ListControl.h"

@@ -1,3 +1,4 @@
+// The overview over plain data.
 #include "window/plain/PlainTable.h"
 
 #include "platform/Ansi.h"

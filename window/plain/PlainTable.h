@@ -1,3 +1,4 @@
+// The overview over plain data.
 #pragma once
 
 // The overview over plain data: one selection, the user's by click and arrow, each row drawn as

@@ -1,3 +1,4 @@
+// The Qt application: its title, fonts and accessibility.
 #include "window/qt/Application.h"
 
 #include "platform/Ansi.h"

@@ -1,3 +1,4 @@
+// The Qt application set up for the editor.
 #pragma once
 
 #include "window/Colours.h"

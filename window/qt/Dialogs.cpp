@@ -1,3 +1,4 @@
+// The program's boxes and the open dialog in Qt.
 #include "window/qt/Dialogs.h"
 
 #include "window/qt/Application.h"

@@ -1,3 +1,4 @@
+// The program's boxes and the open dialog in Qt.
 #pragma once
 
 #include "window/MessageBoxes.h"

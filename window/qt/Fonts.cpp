@@ -1,3 +1,4 @@
+// The Qt window's fonts, with Chinese wherever the machine has it.
 #include "window/qt/Fonts.h"
 
 #include <QDir>

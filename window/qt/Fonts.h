@@ -1,3 +1,4 @@
+// The Qt window's fonts.
 #pragma once
 
 #include "window/FormLayout.h"

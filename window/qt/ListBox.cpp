@@ -1,3 +1,4 @@
+// A list box in Qt widgets.
 #include "window/qt/ListBox.h"
 
 #include "platform/Clock.h"

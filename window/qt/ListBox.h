@@ -1,3 +1,4 @@
+// A list box in Qt widgets.
 #pragma once
 
 #include "window/ListControl.h"

@@ -1,3 +1,4 @@
+// The program's run in Qt.
 #include "window/Program.h"
 #include "window/qt/Application.h"
 #include "window/qt/Fonts.h"

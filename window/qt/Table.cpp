@@ -1,3 +1,4 @@
+// The overview in Qt widgets.
 #include "window/qt/Table.h"
 
 #include "window/Colours.h"

@@ -1,3 +1,4 @@
+// The overview in Qt widgets.
 #pragma once
 
 // The overview in Qt widgets: a table view over the rows the form gives it.

@@ -1,3 +1,4 @@
+// The editor's window in Qt widgets.
 #include "window/qt/Unit1.h"
 
 #include "window/Colours.h"

@@ -1,3 +1,4 @@
+// The editor's window in Qt widgets.
 #pragma once
 
 #include "window/EditorForm.h"

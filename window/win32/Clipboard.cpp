@@ -1,3 +1,4 @@
+// Text on the system's clipboard.
 #include "window/win32/Clipboard.h"
 
 #include <algorithm>

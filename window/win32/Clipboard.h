@@ -1,3 +1,4 @@
+// Text on the system's clipboard.
 #pragma once
 
 #include <string>

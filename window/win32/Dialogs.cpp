@@ -1,3 +1,4 @@
+// The program's boxes and the open dialog in Win32.
 #include "window/win32/Dialogs.h"
 
 #include "platform/Files.h"

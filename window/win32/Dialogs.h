@@ -1,3 +1,4 @@
+// The program's boxes and the open dialog in Win32.
 #pragma once
 
 #include "window/MessageBoxes.h"

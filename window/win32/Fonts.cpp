@@ -1,3 +1,4 @@
+// The Win32 window's fonts, with Chinese wherever the system has it.
 #include "window/win32/Fonts.h"
 
 #include "window/win32/Screen.h"

@@ -1,3 +1,4 @@
+// The Win32 window's fonts.
 #pragma once
 
 #include "window/FormLayout.h"

@@ -1,3 +1,4 @@
+// A list box in native controls: an owner-drawn list view.
 #include "window/win32/ListBox.h"
 
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// A list box in native controls.
 #pragma once
 
 #include "window/ListControl.h"

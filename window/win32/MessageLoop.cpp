@@ -1,3 +1,4 @@
+// The Win32 message loop, the program's and the yield's.
 #include "window/win32/MessageLoop.h"
 
 namespace window::win32 {

@@ -1,3 +1,4 @@
+// The Win32 message loop.
 #pragma once
 
 // The message loop, every turn of it: the program's, and the yield's.

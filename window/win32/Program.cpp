@@ -1,3 +1,4 @@
+// The program's run in Win32.
 #include "window/Program.h"
 #include "window/win32/MessageLoop.h"
 #include "window/win32/Texts.h"

@@ -1,3 +1,4 @@
+// The system's colours and the screens, as the window layer takes them.
 #include "window/win32/Screen.h"
 
 #include <windows.h>

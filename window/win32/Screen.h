@@ -1,3 +1,4 @@
+// The system's colours and the screens.
 #pragma once
 
 #include "window/Colours.h"

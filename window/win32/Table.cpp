@@ -1,3 +1,4 @@
+// The overview in native controls.
 #include "window/win32/Table.h"
 
 #include "window/Colours.h"

@@ -1,3 +1,4 @@
+// The overview in native controls.
 #pragma once
 
 // The overview in native controls: a list view in report view with owner data, its header the

@@ -1,3 +1,4 @@
+// Texts for the wide functions.
 #include "window/win32/Texts.h"
 
 #include "platform/Ansi.h"

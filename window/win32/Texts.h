@@ -1,3 +1,4 @@
+// Texts for the wide functions.
 #pragma once
 
 // Texts for the wide functions: the program's UTF-8 ones (Wide.h) and the catalogue's CP936 ones.

@@ -1,3 +1,4 @@
+// The editor's window in native Win32 controls.
 #include "window/win32/Unit1.h"
 
 #include "window/Colours.h"

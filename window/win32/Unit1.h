@@ -1,3 +1,4 @@
+// The editor's window in native Win32 controls.
 #pragma once
 
 #include "window/EditorForm.h"
