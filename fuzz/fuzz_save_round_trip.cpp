@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(anchor >= AnchorLead);
-    SlotTexts items, modifiers, itemsAgain, modifiersAgain;
+    SlotNumberTexts items, modifiers, itemsAgain, modifiersAgain;
     DecodeInventoryBlock(block, items, modifiers);
     EncodeInventoryBlock(items, modifiers, block);
     WriteInventoryBlock(image, anchor, block);

@@ -8,7 +8,8 @@
 
 namespace savefile {
 
-void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts& modifierTexts) {
+void DecodeInventoryBlock(InventoryBlock& block, SlotNumberTexts& itemTexts,
+                          SlotNumberTexts& modifierTexts) {
     for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
         InventorySlot& slot = SlotAt(block, slotNumber);
         uint8_t* bytes = slot.Bytes;
@@ -41,7 +42,7 @@ void EncodeItem(int number, uint8_t* bytes) {
 
 } // namespace
 
-void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
+void EncodeInventoryBlock(const SlotNumberTexts& itemTexts, const SlotNumberTexts& modifierTexts,
                           InventoryBlock& block) {
     for (int slotNumber = 1; slotNumber <= SlotCount; ++slotNumber) {
         uint8_t* bytes = SlotAt(block, slotNumber).Bytes;

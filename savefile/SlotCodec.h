@@ -18,8 +18,9 @@ struct InventorySlot {
     bool IsEmptyMarker() const { return Bytes[0] == 0xFF && Bytes[1] == 0xFF; }
 };
 
-// Texts indexed by slot number 1 to 96, each a plain decimal number once decoded.
-class SlotTexts {
+// The decimal texts of one number a slot (its item or its modifier), indexed by slot number 1
+// to 96: the form the numbers take between the decode and the encode.
+class SlotNumberTexts {
   public:
     std::string& operator[](int slot) { return Texts.at(static_cast<size_t>(slot - 1)); }
     const std::string& operator[](int slot) const {
@@ -39,10 +40,11 @@ inline InventorySlot& SlotAt(InventoryBlock& block, int slot) {
 
 // Normalises the working copy in place and fills both text arrays; yields after each slot's
 // item text.
-void DecodeInventoryBlock(InventoryBlock& block, SlotTexts& itemTexts, SlotTexts& modifierTexts);
+void DecodeInventoryBlock(InventoryBlock& block, SlotNumberTexts& itemTexts,
+                          SlotNumberTexts& modifierTexts);
 
 // Writes the numbers of both arrays into the working copy, keeping their low bits.
-void EncodeInventoryBlock(const SlotTexts& itemTexts, const SlotTexts& modifierTexts,
+void EncodeInventoryBlock(const SlotNumberTexts& itemTexts, const SlotNumberTexts& modifierTexts,
                           InventoryBlock& block);
 
 // What a slot holds, as numbers: its item and modifier as the decode reads them, and bytes 4 and

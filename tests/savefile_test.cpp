@@ -39,7 +39,7 @@ TEST(slot_codec, decode_and_encode_each_slot_pattern) {
         std::copy(bytes.begin(), bytes.end(),
                   block.begin() + static_cast<std::ptrdiff_t>(slot * SlotSize));
     }
-    SlotTexts items, modifiers;
+    SlotNumberTexts items, modifiers;
     DecodeInventoryBlock(block, items, modifiers);
     EncodeInventoryBlock(items, modifiers, block);
     for (int k = 1; k <= SlotCount; ++k) {
@@ -126,7 +126,7 @@ TEST(slot_codec, a_save_writes_back_what_the_player_did_not_change) {
     }
     // The same items and modifiers as the text codec reads them.
     InventoryBlock working = loaded;
-    SlotTexts items, modifiers;
+    SlotNumberTexts items, modifiers;
     DecodeInventoryBlock(working, items, modifiers);
     for (int k = 1; k <= SlotCount; ++k) {
         EXPECT_EQ(items[k], std::to_string(loadedValues[static_cast<size_t>(k - 1)].Item));
@@ -144,7 +144,7 @@ TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
     };
     for (const auto& c : cases) {
         InventoryBlock block{};
-        SlotTexts items, modifiers;
+        SlotNumberTexts items, modifiers;
         for (int k = 1; k <= SlotCount; ++k)
             items[k] = modifiers[k] = "1";
         items[1] = c.item;
@@ -157,14 +157,14 @@ TEST(slot_codec, encode_keeps_low_bits_and_marks_zero_as_empty) {
     // 255 written as FF 00 reads back as 255.
     InventoryBlock block{};
     block[0] = 0xFF;
-    SlotTexts items, modifiers;
+    SlotNumberTexts items, modifiers;
     DecodeInventoryBlock(block, items, modifiers);
     EXPECT_EQ("255", items[1]);
 }
 
 TEST(slot_codec, decode_yields_once_per_slot_and_encode_never) {
     InventoryBlock block{};
-    SlotTexts items, modifiers;
+    SlotNumberTexts items, modifiers;
     YieldCounter yields;
     DecodeInventoryBlock(block, items, modifiers);
     EXPECT_GE(yields.Count, 96) << "at least once a slot";
@@ -175,7 +175,7 @@ TEST(slot_codec, decode_yields_once_per_slot_and_encode_never) {
 
 TEST(slot_codec, encode_rejects_a_text_that_is_no_number) {
     InventoryBlock block{};
-    SlotTexts items, modifiers; // empty before any decode
+    SlotNumberTexts items, modifiers; // empty before any decode
     EXPECT_THROW_MSG(EncodeInventoryBlock(items, modifiers, block), platform::EConvertError,
                      "'' is not a valid integer value");
 }
@@ -343,7 +343,7 @@ TEST(real_saves, load_and_save_without_edits_changes_nothing_outside_the_block) 
         int32_t anchorOffset = FindInventoryAnchor(path, image);
         ASSERT_GE(anchorOffset, AnchorLead) << name;
         InventoryBlock block{};
-        SlotTexts items, modifiers;
+        SlotNumberTexts items, modifiers;
         ReadInventoryBlock(image, anchorOffset, block);
         DecodeInventoryBlock(block, items, modifiers);
         EncodeInventoryBlock(items, modifiers, block);
