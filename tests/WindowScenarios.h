@@ -93,6 +93,17 @@ class WindowDriver {
     // The entry's first pixels from its left end, far enough for a slot number; for the overview,
     // its row's.
     virtual EntryImage DrawnEntry(ControlId list, int index) = 0;
+    // How far a control's font reaches with the catalogues' tallest characters (箭马gy), and the
+    // room the control gives a line: a list's row, a field's text, a caption. 0 where the window
+    // draws no text of its own.
+    virtual int InkHeight(ControlId control) = 0;
+    virtual int LineRoom(ControlId control) = 0;
+    // The desktop's colours of a window's background and text, as a light or a dark theme sets
+    // them, until the next call; the desktop's own come back with the driver. False where the
+    // window takes no colours from the desktop.
+    virtual bool SetThemeColours(uint32_t background, uint32_t text) = 0;
+    // A field's text as drawn: the pixels inside its frame, in its first half.
+    virtual std::vector<uint32_t> DrawnFieldText(ControlId field) = 0;
     // The tip shown while the mouse rests on the entry, UTF-8; empty when it shows none.
     virtual std::string TipOver(ControlId list, int index) = 0;
     virtual int Selected(ControlId list) = 0; // a list's, or the overview's row

@@ -77,6 +77,10 @@ class PlainDriver : public WindowDriver {
     std::string EntryShown(ControlId list, int index) override {
         return platform::AnsiToUtf8(Form->List(list).Entries().Get(index));
     }
+    int InkHeight(ControlId) override { return 0; }
+    int LineRoom(ControlId) override { return 0; }
+    bool SetThemeColours(uint32_t, uint32_t) override { return false; } // its own colours
+    std::vector<uint32_t> DrawnFieldText(ControlId) override { return {}; }
     EntryImage DrawnEntry(ControlId list, int index) override {
         constexpr int width = 60;
         if (list == ControlId::ListView1)

@@ -31,8 +31,13 @@ namespace {
 class QtDriver : public WindowDriver {
   public:
     std::unique_ptr<TForm1> Form;
+    std::optional<QPalette> DesktopPalette;
 
-    ~QtDriver() override { Form.reset(); }
+    ~QtDriver() override {
+        Form.reset();
+        if (DesktopPalette)
+            QApplication::setPalette(*DesktopPalette);
+    }
     QWidget* Widget(ControlId id) const {
         return Form->findChild<QWidget*>(window::layout::Spec(id).Name);
     }
@@ -147,6 +152,42 @@ class QtDriver : public WindowDriver {
         box->doItemsLayout();
         box->scrollTo(box->model()->index(index, 0));
         return box->visualRect(box->model()->index(index, 0));
+    }
+    int InkHeight(ControlId control) override {
+        // The line and the ink of the tallest characters, as the font measures them.
+        const QFontMetrics metrics(Widget(control)->font());
+        int above = metrics.ascent(), below = metrics.descent();
+        for (const QChar character : QString::fromUtf8("箭马gy")) {
+            const QRect ink = metrics.tightBoundingRect(QString(character));
+            above = std::max(above, -ink.top());
+            below = std::max(below, ink.bottom() + 1);
+        }
+        return above + below;
+    }
+    int LineRoom(ControlId control) override {
+        if (auto* list = qobject_cast<QAbstractItemView*>(Widget(control)))
+            return list->visualRect(list->model()->index(0, 0)).height();
+        QWidget* widget = Widget(control);
+        return qobject_cast<QLineEdit*>(widget) != nullptr
+                   ? widget->contentsRect().adjusted(0, 1, 0, -1).height() // the text's
+                   : widget->height();
+    }
+    bool SetThemeColours(uint32_t background, uint32_t text) override {
+        if (!DesktopPalette)
+            DesktopPalette = QApplication::palette();
+        QPalette palette = QApplication::palette(); // as a desktop's theme gives it
+        palette.setColor(QPalette::Base, QColor::fromRgb(background));
+        palette.setColor(QPalette::Text, QColor::fromRgb(text));
+        QApplication::setPalette(palette);
+        return true;
+    }
+    std::vector<uint32_t> DrawnFieldText(ControlId field) override {
+        const QImage image = Widget(field)->grab().toImage();
+        std::vector<uint32_t> pixels;
+        for (int y = 3; y < image.height() - 3; ++y) // inside the frame, left of the clear icon
+            for (int x = 3; x < image.width() / 2; ++x)
+                pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
+        return pixels;
     }
     EntryImage DrawnEntry(ControlId list, int index) override {
         QRect entry = EntryRect(list, index);
@@ -410,83 +451,11 @@ TEST_F(qt_window, the_find_box_tints_itself_when_nothing_matches) {
 } // namespace window_test
 
 namespace window_test {
-namespace {
-
-TEST_F(qt_window, marks_and_the_no_match_tint_read_on_light_and_dark_palettes) {
-    LoadWithSlot3ChangedAndSlot1Selected();
-    struct Case {
-        const char* name;
-        QColor base, text;
-    } cases[] = {{"light", Qt::white, Qt::black},
-                 {"dark", QColor(0x23, 0x26, 0x29), QColor(0xFC, 0xFC, 0xFC)}};
-    const QPalette before = QApplication::palette();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QPalette palette = QApplication::palette(); // as a desktop's theme gives it
-        palette.setColor(QPalette::Base, c.base);
-        palette.setColor(QPalette::Text, c.text);
-        QApplication::setPalette(palette);
-        Window->SetText(ControlId::Edit4, ""); // a no-match anew, under this palette
-        Window->Type(ControlId::Edit4, "sword");
-        Window->Type(ControlId::Edit4, "zzz");
-        ASSERT_TRUE(Window->NothingFound());
-        const EntryImage marked = Window->DrawnEntry(ControlId::ListBox2, 2);
-        EXPECT_GE(TextContrast(marked.Pixels), window::ReadableContrast) << "the changed slot";
-        const QImage field = FindField()->grab().toImage();
-        std::vector<uint32_t> pixels;
-        for (int y = 3; y < field.height() - 3; ++y) // inside the frame, left of the clear icon
-            for (int x = 3; x < field.width() / 2; ++x)
-                pixels.push_back(field.pixel(x, y) & 0xFFFFFFu);
-        EXPECT_GE(TextContrast(pixels), window::ReadableContrast) << "the find field's text";
-    }
-    QApplication::setPalette(before);
-}
-
-} // namespace
+namespace {} // namespace
 } // namespace window_test
 
 namespace window_test {
-namespace {
-
-// How far a font's line and the ink of the catalogues' tallest characters reach, as the font
-// measures them.
-int LineHeight(const QFont& font) {
-    const QFontMetrics metrics(font);
-    int above = metrics.ascent(), below = metrics.descent();
-    for (const QChar character : QString::fromUtf8("箭马gy")) {
-        const QRect ink = metrics.tightBoundingRect(QString(character));
-        above = std::max(above, -ink.top());
-        below = std::max(below, ink.bottom() + 1);
-    }
-    return above + below;
-}
-
-// At this scale and with this machine's fonts (the suite runs again at 1.5 and 2, and with the
-// fonts fixed to each set).
-TEST_F(qt_window, every_line_fits_its_row_its_field_and_its_caption) {
-    Load(Save);
-    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3}) {
-        SCOPED_TRACE(window::layout::Spec(id).Name);
-        window::qt::TListBox* list = Driver().List(id);
-        const int row = list->visualRect(list->model()->index(0, 0)).height();
-        EXPECT_GE(row, LineHeight(list->font()));
-        if (LineHeight(list->font()) <= window::layout::EntryHeight) {
-            EXPECT_EQ(window::layout::EntryHeight, row) << "the table's row where the face fits";
-        }
-    }
-    for (ControlId id :
-         {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4, ControlId::Label1,
-          ControlId::Label2, ControlId::Label3, ControlId::Label4}) {
-        SCOPED_TRACE(window::layout::Spec(id).Name);
-        QWidget* control = Driver().Widget(id);
-        const QRect room = qobject_cast<QLineEdit*>(control) != nullptr
-                               ? control->contentsRect().adjusted(0, 1, 0, -1) // the text's
-                               : control->rect();
-        EXPECT_GE(room.height(), LineHeight(control->font()));
-    }
-}
-
-} // namespace
+namespace {} // namespace
 } // namespace window_test
 
 namespace window_test {

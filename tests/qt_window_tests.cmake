@@ -5,7 +5,7 @@ add_editor_test(qt_window_tests MAIN QtTestMain.cpp SOURCES window_scenarios.cpp
     LIBS editor_window demo_data Qt6::Test)
 # Every line fits its row, field and caption again at 1.5 and 2 times, and with the host's fonts
 # fixed to each set.
-set(fits qt_window.every_line_fits_its_row_its_field_and_its_caption)
+set(fits window_scenarios.every_line_fits_its_row_its_field_and_its_caption)
 foreach(scale 1.5 2)
     add_test(NAME qt_window_lines_fit_at_${scale} COMMAND qt_window_tests --gtest_filter=${fits})
     set_tests_properties(qt_window_lines_fit_at_${scale} PROPERTIES

@@ -145,6 +145,25 @@ std::vector<uint32_t> PixelsOf(HWND window, RECT area) {
 
 std::function<void()>* NextTurn = nullptr;
 
+// The system's colours of a window and its text, light as Windows gives them and dark as a
+// dark or high-contrast scheme does; each put back once the test is over.
+class SystemColours {
+  public:
+    SystemColours(COLORREF window, COLORREF text) {
+        Saved[0] = GetSysColor(COLOR_WINDOW);
+        Saved[1] = GetSysColor(COLOR_WINDOWTEXT);
+        const COLORREF wanted[] = {window, text};
+        SetSysColors(2, Indices, wanted);
+    }
+    ~SystemColours() { SetSysColors(2, Indices, Saved); }
+    SystemColours(const SystemColours&) = delete;
+    SystemColours& operator=(const SystemColours&) = delete;
+
+  private:
+    static constexpr INT Indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    COLORREF Saved[2] = {};
+};
+
 class Win32Driver : public WindowDriver {
   public:
     std::unique_ptr<TForm1> Form;
@@ -152,8 +171,10 @@ class Win32Driver : public WindowDriver {
 
     ~Win32Driver() override {
         Form.reset();
+        Colours.reset();
         Pump();
     }
+    std::optional<SystemColours> Colours; // the desktop's own back with the driver
     HWND Handle(ControlId id) const {
         return GetDlgItem(Form->Handle, window::win32::ControlIdOf(id));
     }
@@ -275,6 +296,54 @@ class Win32Driver : public WindowDriver {
             SendMessageW(box, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE); // into view
         }
         return entry;
+    }
+    int InkHeight(ControlId id) override {
+        // The line and the ink of the tallest characters, as the font measures them.
+        const HWND control = Handle(id);
+        HDC dc = GetDC(control);
+        HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        int above = metrics.tmAscent, below = metrics.tmDescent;
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        for (wchar_t character : std::wstring(L"\u7BAD\u9A6Cgy")) { // 箭马gy
+            GLYPHMETRICS glyph{};
+            if (GetGlyphOutlineW(dc, character, GGO_METRICS, &glyph, 0, nullptr, &identity) ==
+                GDI_ERROR)
+                continue;
+            above = std::max(above, static_cast<int>(glyph.gmptGlyphOrigin.y));
+            below = std::max(below, static_cast<int>(glyph.gmBlackBoxY) -
+                                        static_cast<int>(glyph.gmptGlyphOrigin.y));
+        }
+        SelectObject(dc, previous);
+        ReleaseDC(control, dc);
+        return above + below;
+    }
+    int LineRoom(ControlId id) override {
+        if (id == ControlId::ListBox1 || id == ControlId::ListBox2 || id == ControlId::ListBox3)
+            return EntryHeightOf(Handle(id));
+        RECT room{};
+        GetClientRect(Handle(id), &room);
+        return room.bottom - room.top;
+    }
+    bool SetThemeColours(uint32_t background, uint32_t text) override {
+        const auto colour = [](uint32_t rgb) {
+            return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+        };
+        Colours.reset();
+        Colours.emplace(colour(background), colour(text));
+        RedrawWindow(Form->Handle, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return true;
+    }
+    std::vector<uint32_t> DrawnFieldText(ControlId id) override {
+        HWND field = Handle(id);
+        RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT inside{};
+        GetClientRect(field, &inside);
+        inside.right /= 2; // its text, not its end
+        return PixelsOf(field, inside);
     }
     EntryImage DrawnEntry(ControlId list, int index) override {
         HWND box = Handle(list);
@@ -630,105 +699,14 @@ TEST_F(win32_window, owner_drawn_entries_and_the_red_find_box_show_on_screen) {
     ReleaseDC(findBox, dc);
 }
 
-// The system's colours of a window and its text, light as Windows gives them and dark as a
-// dark or high-contrast scheme does; each put back once the test is over.
-class SystemColours {
-  public:
-    SystemColours(COLORREF window, COLORREF text) {
-        Saved[0] = GetSysColor(COLOR_WINDOW);
-        Saved[1] = GetSysColor(COLOR_WINDOWTEXT);
-        const COLORREF wanted[] = {window, text};
-        SetSysColors(2, Indices, wanted);
-    }
-    ~SystemColours() { SetSysColors(2, Indices, Saved); }
-    SystemColours(const SystemColours&) = delete;
-    SystemColours& operator=(const SystemColours&) = delete;
-
-  private:
-    static constexpr INT Indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
-    COLORREF Saved[2] = {};
-};
-
-TEST_F(win32_window, marks_and_the_no_match_tint_read_on_light_and_dark_system_colours) {
-    LoadWithSlot3ChangedAndSlot1Selected();
-    struct Case {
-        const char* name;
-        COLORREF window, text;
-    } cases[] = {{"light", RGB(0xFF, 0xFF, 0xFF), RGB(0, 0, 0)},
-                 {"dark", RGB(0x20, 0x20, 0x20), RGB(0xFF, 0xFF, 0xFF)}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SystemColours colours(c.window, c.text);
-        RedrawWindow(Form().Handle, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
-            EXPECT_EQ(c.window,
-                      static_cast<COLORREF>(SendMessageW(Handle(id), LVM_GETBKCOLOR, 0, 0)))
-                << "the room below the entries, " << window::layout::Spec(id).Name;
-        HWND slots = Handle(ControlId::ListBox2);
-        RECT entry = EntryPlace(slots, 2), client{};
-        GetClientRect(slots, &client);
-        entry.right = client.right; // the entry within the list, its text and background alone
-        EXPECT_GE(TextContrast(PixelsOf(slots, entry)), window::ReadableContrast)
-            << "the changed slot";
-        Window->SetText(ControlId::Edit4, "");
-        Window->Type(ControlId::Edit4, "sword");
-        Window->Type(ControlId::Edit4, "zzz");
-        ASSERT_TRUE(Window->NothingFound());
-        HWND field = Handle(ControlId::Edit4);
-        RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        RECT inside{};
-        GetClientRect(field, &inside);
-        inside.right /= 2; // its text, not its end
-        const std::vector<uint32_t> pixels = PixelsOf(field, inside);
-        EXPECT_GE(TextContrast(pixels), window::ReadableContrast) << "the find field's text";
-    }
-}
-
-// How far a control's font's line and the ink of the catalogues' tallest characters reach, as
-// the font measures them.
-int LineHeight(HWND control) {
-    HDC dc = GetDC(control);
-    HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    int above = metrics.tmAscent, below = metrics.tmDescent;
-    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    for (wchar_t character : std::wstring(L"\u7BAD\u9A6Cgy")) { // 箭马gy
-        GLYPHMETRICS glyph{};
-        if (GetGlyphOutlineW(dc, character, GGO_METRICS, &glyph, 0, nullptr, &identity) ==
-            GDI_ERROR)
-            continue;
-        above = std::max(above, static_cast<int>(glyph.gmptGlyphOrigin.y));
-        below = std::max(below, static_cast<int>(glyph.gmBlackBoxY) -
-                                    static_cast<int>(glyph.gmptGlyphOrigin.y));
-    }
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
-    return above + below;
-}
-
-// At this dpi and with this machine's fonts (the suite runs again at 144 and 192 dpi, in other
-// languages and with the fonts fixed to each set).
-TEST_F(win32_window, every_line_fits_its_row_its_field_and_its_caption) {
+TEST_F(win32_window, the_room_below_the_entries_takes_the_system_colour) {
+    // The entries' own look on light and dark colours is a shared scenario's.
     Load(Save);
-    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3}) {
-        SCOPED_TRACE(window::layout::Spec(id).Name);
-        const int row = EntryHeightOf(Handle(id));
-        EXPECT_GE(row, LineHeight(Handle(id)));
-        if (LineHeight(Handle(id)) <= Window->Scaled(window::layout::EntryHeight)) {
-            EXPECT_EQ(Window->Scaled(window::layout::EntryHeight), row)
-                << "the table's row where the face fits";
-        }
-    }
-    for (ControlId id :
-         {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4, ControlId::Label1,
-          ControlId::Label2, ControlId::Label3, ControlId::Label4}) {
-        SCOPED_TRACE(window::layout::Spec(id).Name);
-        RECT room{};
-        GetClientRect(Handle(id), &room);
-        EXPECT_GE(room.bottom - room.top, LineHeight(Handle(id)));
+    for (const COLORREF window : {RGB(0xFF, 0xFF, 0xFF), RGB(0x20, 0x20, 0x20)}) {
+        ASSERT_TRUE(Window->SetThemeColours(RgbOf(window), RgbOf(window) ^ 0xFFFFFFu));
+        for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3})
+            EXPECT_EQ(window, static_cast<COLORREF>(SendMessageW(Handle(id), LVM_GETBKCOLOR, 0, 0)))
+                << window::layout::Spec(id).Name;
     }
 }
 

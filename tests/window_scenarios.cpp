@@ -876,3 +876,54 @@ TEST_F(overview_scenarios, a_real_save_shows_every_slot_as_the_fields_do_and_kee
 
 } // namespace
 } // namespace window_test
+
+namespace window_test {
+namespace {
+
+// At this scale and with this machine's fonts; each toolkit's suite runs again at other scales,
+// in other languages and with the fonts fixed to each set.
+TEST_F(window_scenarios, every_line_fits_its_row_its_field_and_its_caption) {
+    Load(Save);
+    if (Window->InkHeight(ControlId::ListBox1) == 0)
+        GTEST_SKIP() << "this window draws no text of its own";
+    for (ControlId id : {ControlId::ListBox1, ControlId::ListBox2, ControlId::ListBox3}) {
+        SCOPED_TRACE(window::layout::Spec(id).Name);
+        const int row = Window->LineRoom(id), ink = Window->InkHeight(id);
+        EXPECT_GE(row, ink);
+        if (ink <= Window->Scaled(window::layout::EntryHeight)) {
+            EXPECT_EQ(Window->Scaled(window::layout::EntryHeight), row)
+                << "the table's row where the face fits";
+        }
+    }
+    for (ControlId id :
+         {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4, ControlId::Label1,
+          ControlId::Label2, ControlId::Label3, ControlId::Label4}) {
+        SCOPED_TRACE(window::layout::Spec(id).Name);
+        EXPECT_GE(Window->LineRoom(id), Window->InkHeight(id));
+    }
+}
+
+TEST_F(window_scenarios, marks_and_the_no_match_tint_read_on_light_and_dark_themes) {
+    LoadWithSlot3ChangedAndSlot1Selected();
+    const struct {
+        const char* Name;
+        uint32_t Background, Text;
+    } themes[] = {{"light", 0xFFFFFF, 0x000000}, {"dark", 0x232629, 0xFCFCFC}};
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.Name);
+        if (!Window->SetThemeColours(theme.Background, theme.Text))
+            GTEST_SKIP() << "this window takes no colours from the desktop";
+        Window->SetText(ControlId::Edit4, ""); // a no-match anew, under these colours
+        Window->Type(ControlId::Edit4, "sword");
+        Window->Type(ControlId::Edit4, "zzz");
+        ASSERT_TRUE(Window->NothingFound());
+        EXPECT_GE(TextContrast(Window->DrawnEntry(ControlId::ListBox2, 2).Pixels),
+                  window::ReadableContrast)
+            << "the changed slot";
+        EXPECT_GE(TextContrast(Window->DrawnFieldText(ControlId::Edit4)), window::ReadableContrast)
+            << "the find field's text";
+    }
+}
+
+} // namespace
+} // namespace window_test
