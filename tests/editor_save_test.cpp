@@ -179,25 +179,18 @@ TEST_F(editor_actions, save_over_a_read_only_file) {
     fs::permissions(Save, fs::perms::owner_all, fs::perm_options::add); // for the clean-up
 }
 
-TEST_F(editor_actions, save_asks_before_replacing_a_file_changed_since_the_load) {
+TEST_F(editor_actions, after_the_question_no_makes_no_backup_and_yes_keeps_the_changed_file) {
+    // The question, its answers and the buttons after it are the shared scenarios'.
     LoadFile(Save);
     const auto newer = demo::MakeDemoSave({{3, 3}});
     WriteBytes(Save, std::vector<uint8_t>(newer.begin(), newer.end() - 1)); // the game saved again
     const auto changed = ReadBytes(Save);
-
     Window.QuestionAnswers = {false};
     Actions.Run(&EditorActions::Save);
-    EXPECT_EQ(Lines{ChangedOnDiskQuestion}, Window.Questions);
-    EXPECT_EQ(changed, ReadBytes(Save)) << "No writes nothing";
+    ASSERT_EQ(Lines{ChangedOnDiskQuestion}, Window.Questions);
     EXPECT_FALSE(fs::exists(Save + ".bak"));
-    EXPECT_EQ(Lines{}, Window.Messages);
-    ExpectState(false, true, false, true, true);
-
     Window.QuestionAnswers = {true};
     Actions.Run(&EditorActions::Save);
-    EXPECT_EQ(2u, Window.Questions.size());
-    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
-    EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save));
     EXPECT_EQ(changed, ReadBytes(Save + ".bak")) << "the changed file is kept as the backup";
 }
 
