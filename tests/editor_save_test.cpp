@@ -124,15 +124,6 @@ TEST(real_saves_through_the_editor, save_changes_only_what_the_player_changed) {
     }
 }
 
-TEST_F(editor_actions, close_during_save_waits_for_the_write) {
-    LoadFile(Save);
-    Window.DuringYield = [&] { EXPECT_FALSE(Actions.RequestClose()); };
-    Actions.Run(&EditorActions::Save);
-    EXPECT_EQ(1, Window.Closes);
-    EXPECT_EQ(Lines{SavedMessage}, Window.Messages);
-    EXPECT_TRUE(fs::exists(Save + ".bak")) << "the save finished before the close";
-}
-
 TEST_F(editor_actions, the_folder_is_free_for_other_editors_while_the_confirmation_shows) {
     LoadFile(Save);
     int other = -1;

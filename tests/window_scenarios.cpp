@@ -583,6 +583,7 @@ TEST_F(window_scenarios, a_close_during_a_save_closes_the_window_once_the_save_a
     auto contents = demo::DemoSlots();
     contents[2] = {3, 2};
     EXPECT_EQ(demo::MakeDemoSave(contents), ReadBytes(Save));
+    EXPECT_EQ(demo::MakeDemoSave(demo::DemoSlots()), ReadBytes(Save + ".bak")) << "its backup too";
 }
 
 } // namespace
