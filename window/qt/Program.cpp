@@ -1,5 +1,6 @@
 // The program's run in Qt.
 #include "window/Program.h"
+#include "window/StartArgument.h"
 #include "window/qt/Application.h"
 #include "window/qt/Fonts.h"
 #include "window/qt/Unit1.h"

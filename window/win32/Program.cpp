@@ -1,5 +1,6 @@
 // The program's run in Win32.
 #include "window/Program.h"
+#include "window/StartArgument.h"
 #include "window/win32/MessageLoop.h"
 #include "window/win32/Texts.h"
 #include "window/win32/Unit1.h"

@@ -1,7 +1,7 @@
 // The save the program is started with.
 #include "TestSupport.h"
 
-#include "window/Program.h"
+#include "window/StartArgument.h"
 
 #include <filesystem>
 

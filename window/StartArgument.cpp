@@ -1,5 +1,5 @@
-// The save the program is started with.
-#include "window/Program.h"
+// The save the program is started with: its one argument, made absolute.
+#include "window/StartArgument.h"
 
 #include "platform/Files.h"
 
