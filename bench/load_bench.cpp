@@ -134,6 +134,41 @@ double FindKeystrokeMs(TForm1& form, const QString& text) {
     return Ms(longest);
 }
 
+// The longest step between two ticks.
+qint64 LongestGap(const std::vector<qint64>& ticks) {
+    qint64 longest = 0;
+    for (size_t i = 1; i < ticks.size(); ++i)
+        longest = std::max(longest, ticks[i] - ticks[i - 1]);
+    return longest;
+}
+
+struct SaveTimes {
+    double Ms = 0, FloorMs = 0, LongestGapMs = 0;
+    bool Saved = false;
+};
+
+// Slot 1 given item 5, then Save, answered as a player would: its time beside its floor, and its
+// longest gap between the timer's ticks.
+SaveTimes TimeSave(TForm1& form, const window::DialogScript& dialogs, QTimer& timer,
+                   QElapsedTimer& clock, std::vector<qint64>& ticks, const fs::path& save) {
+    ControlOf<window::qt::TListBox>(form, ControlId::ListBox2)->SelectPosition(0);
+    ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->SelectPosition(5);
+    form.Button2Click();
+    ticks.assign(1, clock.nsecsElapsed());
+    timer.start();
+    QElapsedTimer saving;
+    saving.start();
+    form.Button3Click();
+    SaveTimes times;
+    times.Ms = Ms(saving.nsecsElapsed());
+    ticks.push_back(clock.nsecsElapsed());
+    timer.stop();
+    times.LongestGapMs = Ms(LongestGap(ticks));
+    times.Saved = dialogs.Boxes.size() == 1 && fs::exists(save.string() + ".bak");
+    times.FloorMs = SaveFloorMs(save);
+    return times;
+}
+
 int RunCase(const std::string& which, const fs::path& gamedata, int argc, char** argv) {
     const fs::path root =
         fs::temp_directory_path() / ("load-bench-" + which + "-" + std::to_string(::getpid()));
@@ -189,12 +224,11 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     ticks.push_back(loaded);
     timer.stop();
 
-    qint64 longestGap = 0, longestOutsideScan = 0;
-    for (size_t i = 1; i < ticks.size(); ++i) {
-        longestGap = std::max(longestGap, ticks[i] - ticks[i - 1]);
+    const qint64 longestGap = LongestGap(ticks);
+    qint64 longestOutsideScan = 0;
+    for (size_t i = 1; i < ticks.size(); ++i)
         if (ticks[i - 1] >= labelShown)
             longestOutsideScan = std::max(longestOutsideScan, ticks[i] - ticks[i - 1]);
-    }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     const bool ok = !ControlOf(form, ControlId::Button1)->isEnabled() &&
@@ -212,9 +246,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     timer.stop();
     ticks.push_back(clock.nsecsElapsed());
     const double indexMs = Ms(idle.nsecsElapsed());
-    qint64 longestIndexGap = 0;
-    for (size_t i = 1; i < ticks.size(); ++i)
-        longestIndexGap = std::max(longestIndexGap, ticks[i] - ticks[i - 1]);
+    const qint64 longestIndexGap = LongestGap(ticks);
     QElapsedTimer first;
     first.start();
     ControlOf<QLineEdit>(form, ControlId::Edit4)->setText("itm");
@@ -224,24 +256,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const double lateMs = FindKeystrokeMs(form, QString("item_%1").arg(items - 2));
     const double noneMs = FindKeystrokeMs(form, QString::fromUtf8("无此物"));
 
-    // Save: slot 1 given item 5, then Save, answered as a player would; its longest gap, and
-    // its time beside the floor.
-    ControlOf<window::qt::TListBox>(form, ControlId::ListBox2)->SelectPosition(0);
-    ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->SelectPosition(5);
-    form.Button2Click();
-    ticks.assign(1, clock.nsecsElapsed());
-    timer.start();
-    QElapsedTimer saving;
-    saving.start();
-    form.Button3Click();
-    const double saveMs = Ms(saving.nsecsElapsed());
-    ticks.push_back(clock.nsecsElapsed());
-    timer.stop();
-    qint64 longestSaveGap = 0;
-    for (size_t i = 1; i < ticks.size(); ++i)
-        longestSaveGap = std::max(longestSaveGap, ticks[i] - ticks[i - 1]);
-    const bool saved = dialogs.Boxes.size() == 1 && fs::exists(save.string() + ".bak");
-    const double floorMs = SaveFloorMs(save);
+    const SaveTimes saving = TimeSave(form, dialogs, timer, clock, ticks, save);
     ::getrusage(RUSAGE_SELF, &usage);
 
     std::printf("%-5s items %6d  load %6.1f ms  longest unpainted gap %5.1f ms, outside the "
@@ -251,9 +266,9 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
                 "%6.1f ms = %.2f x its floor (%.1f ms), longest gap %5.1f ms%s%s\n",
                 which.c_str(), items, Ms(loaded), Ms(longestGap), Ms(longestOutsideScan), scanMs,
                 double(usage.ru_maxrss) / 1024.0, SaveSizeOf(which) >> 20, indexMs,
-                Ms(longestIndexGap), firstFindMs, lateMs, noneMs, saveMs, saveMs / floorMs, floorMs,
-                Ms(longestSaveGap), ok ? "" : "  LOAD DID NOT COMPLETE",
-                saved ? "" : "  SAVE DID NOT COMPLETE");
+                Ms(longestIndexGap), firstFindMs, lateMs, noneMs, saving.Ms,
+                saving.Ms / saving.FloorMs, saving.FloorMs, saving.LongestGapMs,
+                ok ? "" : "  LOAD DID NOT COMPLETE", saving.Saved ? "" : "  SAVE DID NOT COMPLETE");
     std::fflush(stdout);
     fs::remove_all(root);
     return ok ? 0 : 1;

@@ -8,6 +8,37 @@
 
 namespace platform {
 
+namespace {
+
+// Whether the file at the save's name is still the one decided on.
+bool Unchanged(detail::SaveSteps& steps, const FileIdentity* expected, bool afterBackup) {
+    FileIdentity now;
+    const bool found = steps.IdentityNow(now);
+    return detail::StillAsDecided(found ? &now : nullptr, expected, afterBackup);
+}
+
+// The old file becomes the backup, where it is still the one decided on before and after.
+void BackUp(detail::SaveSteps& steps, const FileIdentity* expected) {
+    const std::string& path = steps.Path;
+    if (!Unchanged(steps, expected, false))
+        throw EFCreateError(path, detail::ChangedWhileSaving);
+    detail::SaveStep("checked");
+    // The backup is of the file decided on, whatever holds the name by the time it is made: a
+    // save that another editor completed meanwhile is neither backed up nor replaced.
+    FileIdentity source;
+    steps.StageBackup(source);
+    if (!detail::StillAsDecided(&source, expected, true)) {
+        steps.DiscardBackup();
+        throw EFCreateError(path, detail::ChangedWhileSaving);
+    }
+    steps.CommitBackup();
+    detail::SaveStep("backed up");
+    if (!Unchanged(steps, expected, true))
+        throw EFCreateError(path, detail::ChangedWhileSaving);
+}
+
+} // namespace
+
 SaveSession::SaveSession(const std::string& path) : Steps(detail::HoldForSave(path)) {
     detail::SaveStep("held");
 }
@@ -44,28 +75,8 @@ std::string SaveSession::Write(const uint8_t* data, size_t size, const FileIdent
     steps.NameStaged();
     detail::SaveStep("written");
 
-    const auto unchanged = [&](bool afterBackup) {
-        FileIdentity now;
-        const bool found = steps.IdentityNow(now);
-        return detail::StillAsDecided(found ? &now : nullptr, expected, afterBackup);
-    };
-    if (exists) {
-        if (!unchanged(false))
-            throw EFCreateError(path, detail::ChangedWhileSaving);
-        detail::SaveStep("checked");
-        // The backup is of the file decided on, whatever holds the name by the time it is made:
-        // a save that another editor completed meanwhile is neither backed up nor replaced.
-        FileIdentity source;
-        steps.StageBackup(source);
-        if (!detail::StillAsDecided(&source, expected, true)) {
-            steps.DiscardBackup();
-            throw EFCreateError(path, detail::ChangedWhileSaving);
-        }
-        steps.CommitBackup();
-        detail::SaveStep("backed up");
-        if (!unchanged(true))
-            throw EFCreateError(path, detail::ChangedWhileSaving);
-    }
+    if (exists)
+        BackUp(steps, expected);
     detail::SaveStep("replacing");
     if (!steps.Replace([&](const FileIdentity* old) {
             return !exists || detail::StillAsDecided(old, expected, true);
