@@ -68,3 +68,10 @@ class editor_actions : public ::testing::Test {
 using editor_actions_testing::Ansi;
 using editor_actions_testing::editor_actions;
 using editor_actions_testing::Lines;
+
+using namespace editor;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+using testing_support::WriteText;
+namespace fs = std::filesystem;

@@ -2,20 +2,9 @@
 #include "EditorActionsFixture.h"
 
 #include "editor/Messages.h"
-#include "platform/Files.h"
 #include "savefile/SaveImage.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <thread>
-
-using namespace editor;
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
-using testing_support::WriteText;
-namespace fs = std::filesystem;
 
 TEST_F(editor_actions, undo_redo_and_the_marks_of_changed_slots) {
     auto slots = demo::DemoSlots();

@@ -2,20 +2,6 @@
 #include "EditorActionsFixture.h"
 
 #include "editor/Messages.h"
-#include "platform/Files.h"
-#include "savefile/SaveImage.h"
-
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <thread>
-
-using namespace editor;
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
-using testing_support::WriteText;
-namespace fs = std::filesystem;
 
 TEST_F(editor_actions, start_state_and_cancelled_dialog) {
     ExpectState(false, false, true, false, false);

@@ -1,22 +1,6 @@
 // Selecting a slot and the Modify action: what the lists follow, what a slot takes.
 #include "EditorActionsFixture.h"
 
-#include "editor/Messages.h"
-#include "platform/Files.h"
-#include "savefile/SaveImage.h"
-
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <thread>
-
-using namespace editor;
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
-using testing_support::WriteText;
-namespace fs = std::filesystem;
-
 TEST_F(editor_actions, select_slot_beyond_a_catalogue) {
     LoadFile(Save);
     Window.Fields = {{FieldId::Slot, "s"}, {FieldId::Item, "i"}, {FieldId::Modifier, "m"}};

@@ -5,17 +5,8 @@
 #include "platform/Files.h"
 #include "savefile/SaveImage.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
-
-using namespace editor;
-using testing_support::ReadBytes;
-using testing_support::TempDir;
-using testing_support::WriteBytes;
-using testing_support::WriteText;
-namespace fs = std::filesystem;
 
 namespace {
 
