@@ -97,43 +97,43 @@ __attribute__((target("avx512f,avx512bw"))) Stop ScanAvx512(const uint8_t* bytes
     return {p - 64, false};
 }
 
-// As the AVX-512 path, 32 bytes a vector: vperm2i128 and vpalignr make the shifts.
+// 128 candidate offsets a step, four vectors of 32: each compared with the first byte where it
+// starts and with another of the pattern's bytes where that stands, the last byte left to the
+// rare step with a candidate. Loads one and two bytes on cost less than shifting the loaded
+// vectors across lanes.
 __attribute__((target("avx2"))) Stop ScanAvx2(const uint8_t* bytes, int32_t size, Pattern pattern) {
     const Head head = ScanHead(bytes, size, pattern);
     if (head.Settled)
         return *head.Settled;
+    // The first filter pairs the first byte with the third, unless the two are equal (a pattern
+    // of zeros in a save of zeros would pass it everywhere): then with the second.
+    const bool ends = pattern.P0 != pattern.P2;
+    const int32_t second = ends ? 2 : 1, last = ends ? 1 : 2;
     const __m256i v0 = _mm256_set1_epi8(static_cast<char>(pattern.P0));
-    const __m256i v1 = _mm256_set1_epi8(static_cast<char>(pattern.P1));
-    const __m256i v2 = _mm256_set1_epi8(static_cast<char>(pattern.P2));
+    const __m256i vs = _mm256_set1_epi8(static_cast<char>(ends ? pattern.P2 : pattern.P1));
+    const __m256i vl = _mm256_set1_epi8(static_cast<char>(ends ? pattern.P1 : pattern.P2));
     const auto load = [bytes](int32_t at) __attribute__((target("avx2"))) {
-        return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes + at));
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
     };
-    __m256i a = load(head.End);
-    int32_t p = head.End + 32;
-    for (; p + 64 <= size; p += 64) {
-        const __m256i b = load(p), c = load(p + 32);
-        const __m256i ta = _mm256_permute2x128_si256(a, b, 0x21),
-                      tb = _mm256_permute2x128_si256(b, c, 0x21);
-        __m256i ha = _mm256_and_si256(_mm256_cmpeq_epi8(a, v0),
-                                      _mm256_cmpeq_epi8(_mm256_alignr_epi8(ta, a, 2), v2));
-        __m256i hb = _mm256_and_si256(_mm256_cmpeq_epi8(b, v0),
-                                      _mm256_cmpeq_epi8(_mm256_alignr_epi8(tb, b, 2), v2));
-        __m256i any = _mm256_or_si256(ha, hb);
-        if (!_mm256_testz_si256(any, any)) {
-            ha = _mm256_and_si256(ha, _mm256_cmpeq_epi8(_mm256_alignr_epi8(ta, a, 1), v1));
-            hb = _mm256_and_si256(hb, _mm256_cmpeq_epi8(_mm256_alignr_epi8(tb, b, 1), v1));
-            any = _mm256_or_si256(ha, hb);
-            if (!_mm256_testz_si256(any, any)) {
-                const auto first = static_cast<uint32_t>(_mm256_movemask_epi8(ha));
-                return first != 0 ? Stop{p - 32 + __builtin_ctz(first), true}
-                                  : Stop{p + __builtin_ctz(
-                                                 static_cast<uint32_t>(_mm256_movemask_epi8(hb))),
-                                         true};
-            }
+    int32_t p = head.End;
+    const auto hits = [&](int32_t at) __attribute__((target("avx2"))) {
+        return _mm256_and_si256(_mm256_cmpeq_epi8(load(at), v0),
+                                _mm256_cmpeq_epi8(load(at + second), vs));
+    };
+    for (; p + 130 <= size; p += 128) {
+        const __m256i h0 = hits(p), h1 = hits(p + 32), h2 = hits(p + 64), h3 = hits(p + 96);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(h0, h1), _mm256_or_si256(h2, h3));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        const __m256i h[] = {h0, h1, h2, h3};
+        for (int32_t k = 0; k < 4; ++k) {
+            const __m256i all =
+                _mm256_and_si256(h[k], _mm256_cmpeq_epi8(load(p + 32 * k + last), vl));
+            if (const auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(all)))
+                return {p + 32 * k + __builtin_ctz(mask), true};
         }
-        a = c;
     }
-    return {p - 32, false};
+    return {p, false};
 }
 #endif
 
