@@ -1,6 +1,10 @@
 // The memory stream's reads and writes.
 #include "platform/MemoryStream.h"
 
+#include "platform/Yield.h"
+
+#include <utility>
+
 #include "platform/Errors.h"
 
 #include <cstring>
@@ -41,6 +45,21 @@ void TMemoryStream::Assign(std::vector<uint8_t>&& bytes) {
 void TMemoryStream::Clear() {
     std::vector<uint8_t>().swap(Bytes);
     Pos = 0;
+}
+
+std::vector<uint8_t> TMemoryStream::Take() {
+    Pos = 0;
+    return std::exchange(Bytes, {});
+}
+
+void ReleaseAside(TMemoryStream& stream) {
+    std::vector<uint8_t> bytes = stream.Take();
+    if (bytes.size() < (64u << 20))
+        return; // at once: a thread costs more
+    RunAside([&bytes] {
+        std::vector<uint8_t>().swap(bytes);
+        return true;
+    });
 }
 
 } // namespace platform

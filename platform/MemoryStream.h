@@ -22,6 +22,8 @@ class TMemoryStream {
     // Replaces the content, position 0. Raises EOutOfMemory when the bytes cannot be held.
     void Assign(std::vector<uint8_t>&& bytes);
     void Clear();
+    // The content, handed over whole; the stream is empty after it.
+    std::vector<uint8_t> Take();
 
     const uint8_t* Data() const { return Bytes.data(); }
     const std::vector<uint8_t>& Buffer() const { return Bytes; }
@@ -30,5 +32,9 @@ class TMemoryStream {
     std::vector<uint8_t> Bytes;
     int64_t Pos = 0;
 };
+
+// Empties the stream; a large content goes back to the system on a thread of its own, while the
+// window's loop runs (a tenth of a second a gigabyte).
+void ReleaseAside(TMemoryStream& stream);
 
 } // namespace platform

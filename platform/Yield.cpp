@@ -1,6 +1,8 @@
 // The yield to the window's message loop, and the time slices of long work.
 #include "platform/Yield.h"
 
+#include <future>
+
 namespace platform {
 
 namespace {
@@ -47,6 +49,18 @@ void LoopRan() {
 
 TimePoint LastLoopRun() {
     return LastRun();
+}
+
+bool RunAside(const std::function<bool()>& work) {
+    std::future<bool> done = std::async(std::launch::async, work);
+    TimeSlice slice(1);
+    while (done.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+        if (slice.Over())
+            YieldAtSliceEnd();
+        else
+            YieldToMessageLoop();
+    }
+    return done.get();
 }
 
 } // namespace platform

@@ -75,6 +75,11 @@ class YieldThrottle {
     TimeSlice Slice{64};
 };
 
+// Runs work on a thread of its own and yields to the window's loop until it has ended, giving
+// its result: for one call of the system that no slice can cut, as a flush of a large file to
+// the disk or the return of a gigabyte of memory. The work touches nothing the loop does.
+bool RunAside(const std::function<bool()>& work);
+
 // Frees a large vector of texts a slice at a time, yielding between slices: freeing hundreds of
 // thousands of strings at once holds the window for milliseconds, tens of them under wine.
 template <typename Element> void ReleaseInSlices(std::vector<Element>& elements) {

@@ -56,7 +56,7 @@ std::string SaveImageToFile(const platform::TMemoryStream& image, platform::Save
 }
 
 void ReleaseSaveImage(platform::TMemoryStream& image) {
-    image.Clear();
+    platform::ReleaseAside(image);
 }
 
 bool IsFileAsLoaded(const std::string& path, const platform::TMemoryStream& image,

@@ -11,6 +11,7 @@
 #include "platform/Yield.h"
 
 #include <chrono>
+#include <thread>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -184,4 +185,25 @@ TEST(time_slice, ends_once_its_budget_has_run_since_the_loop_ran_reading_the_clo
     platform::YieldAtSliceEnd();
     EXPECT_EQ(1, ran);
     EXPECT_FALSE(platform::AtSliceEnd());
+}
+
+TEST(run_aside, the_window_loop_runs_until_the_work_on_its_own_thread_ends) {
+    // A call of the system that no slice can cut, as a flush to the disk, holds no window.
+    testing_support::YieldCounter yields;
+    bool ran = false;
+    EXPECT_TRUE(RunAside([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ran = true;
+        return true;
+    }));
+    EXPECT_TRUE(ran);
+    EXPECT_GT(yields.Count, 1) << "the loop ran while the work did";
+    EXPECT_FALSE(RunAside([] { return false; })) << "its result, as the work gave it";
+
+    TMemoryStream stream;
+    stream.Assign(std::vector<uint8_t>(80u << 20, 1));
+    stream.SetPosition(5);
+    ReleaseAside(stream);
+    EXPECT_EQ(0, stream.Size());
+    EXPECT_EQ(0, stream.Position());
 }

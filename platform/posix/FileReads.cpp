@@ -117,7 +117,7 @@ bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
     struct stat info {};
     FileHandle file = OpenForReading(path, info);
-    stream.Clear(); // the old content goes before the new is allocated, never both at once
+    ReleaseAside(stream); // the old content goes before the new is allocated, never both at once
     std::vector<uint8_t> bytes = detail::FileBuffer(path, info.st_size);
     // A close during the read of a large save ends it.
     ReadAll(file.Fd, bytes, static_cast<size_t>(info.st_size), true);

@@ -299,7 +299,7 @@ class PosixSaveSteps final : public detail::SaveSteps {
                                                           SYNC_FILE_RANGE_WAIT_AFTER);
                                     return true;
                                 }) &&
-               ::fsync(Staged.Fd) == 0;
+               RunAside([fd = Staged.Fd] { return ::fsync(fd) == 0; });
     }
     bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
         return ReadsBackAs(Staged.Fd, data, size);

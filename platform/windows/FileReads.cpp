@@ -147,7 +147,7 @@ std::string LinkTarget(const std::string& path) {
 void ReadWholeFile(const std::string& path, TMemoryStream& stream, FileIdentity* identity) {
     const Handle file = OpenForReading(path);
     const int64_t size = SizeOf(file, path);
-    stream.Clear(); // the old content goes before the new is allocated, never both at once
+    ReleaseAside(stream); // the old content goes before the new is allocated, never both at once
     std::vector<uint8_t> bytes = detail::FileBuffer(path, size);
     // A close during the read of a large save ends it.
     ReadAll(file, bytes, static_cast<size_t>(size), true);

@@ -188,7 +188,7 @@ class WindowsSaveSteps final : public detail::SaveSteps {
                                 [&](size_t done, size_t chunk) {
                                     return WriteAll(Out.Value, data + done, chunk);
                                 }) &&
-               FlushFileBuffers(Out.Value) != 0;
+               RunAside([file = Out.Value] { return FlushFileBuffers(file) != 0; });
     }
     bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
         return ReadsBackAs(Out.Value, data, size);
