@@ -164,6 +164,7 @@ stop_editor() {
     kill -KILL "$editor_pid" 2>/dev/null || true
     wait "$editor_pid" 2>/dev/null || true
     editor_pid=
+    "$driver" gone # the X server may show its window a moment longer
 }
 show_log() { # log, what failed
     echo "$2; the editor wrote:" >&2

@@ -7,7 +7,10 @@
 //       editor's font (the Chinese drawn as boxes), then selects a slot, an item and a modifier,
 //       modifies, saves, and fails unless SAVE holds the bytes Save must write for that edit of
 //       COPY-BEFORE (a copy of SAVE made before the editor started) and SAVE.bak holds
-//       COPY-BEFORE's bytes; then closes the confirmation.
+//       COPY-BEFORE's bytes; then closes the confirmation;
+//   bundle_driver gone
+//       waits until no window of the editor's is shown, after the editor was ended: the next
+//       look must not find a window that is on its way out.
 // It waits for what it needs to see, never for a fixed time.
 #include "Pixels.h"
 #include "platform/Files.h"
@@ -378,6 +381,13 @@ int Edit(const std::string& save, const std::string& copyBefore, const std::stri
     return 0;
 }
 
+int Gone() {
+    Display display;
+    if (!WaitFor([&] { return display.TopLevels(layout::WindowCaption).empty(); }, 30s))
+        Fail("the editor's window stayed after the editor ended");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -387,8 +397,11 @@ int main(int argc, char** argv) {
             return Look(args[1]);
         if (args.size() == 4 && args[0] == "edit")
             return Edit(args[1], args[2], args[3]);
-        std::fputs("usage: bundle_driver look OUT | edit SAVE COPY-BEFORE LOOK-WITHOUT-FONT\n",
-                   stderr);
+        if (args.size() == 1 && args[0] == "gone")
+            return Gone();
+        std::fputs(
+            "usage: bundle_driver look OUT | edit SAVE COPY-BEFORE LOOK-WITHOUT-FONT | gone\n",
+            stderr);
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bundle_driver: %s\n", error.what());
