@@ -33,8 +33,18 @@ wine_start() { # [--display | --keep-display | --user-display]
     mkdir -p "$WINEPREFIX"
     wineserver -p
     # Starts wine's services now, detached from the caller's output: a service started by a test
-    # would hold the test's output pipe open after the test ends.
-    "$wine_loader" wineboot >/dev/null 2>&1 </dev/null || true
+    # would hold the test's output pipe open after the test ends. A first start that is cut short
+    # (a loaded machine) leaves a prefix without its system: made again once, then refused.
+    local attempt
+    for attempt in 1 2; do
+        "$wine_loader" wineboot >/dev/null 2>&1 </dev/null || true
+        [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] && break
+        wineserver -k 2>/dev/null || true
+        [ "$attempt" = 2 ] && { echo "wine could not make its prefix in $WINEPREFIX" >&2; return 1; }
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        wineserver -p
+    done
     [ "${1:-}" = --user-display ] && return 0
     # Xvfb has no window manager: wine then waits two seconds for one whenever a window goes,
     # unless it manages its windows itself.
