@@ -9,6 +9,7 @@
 //   load_bench [GAMEDATA-FOLDER [--display]]   (--display: the first paints on $DISPLAY)
 #include "BenchSupport.h"
 #include "FormAccess.h"
+#include "catalogue/Locations.h"
 #include "demo/DemoGame.h"
 #include "demo/SaveBuilder.h"
 #include "platform/Ansi.h"
@@ -35,7 +36,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -54,8 +57,8 @@ template <typename Widget = QWidget> Widget* ControlOf(TForm1& form, ControlId i
     return static_cast<Widget*>(form.findChild<QWidget*>(window::layout::Spec(id).Name));
 }
 
-// The save of each case: 16 MiB, but for the cases of large saves ("64m", "1g"), which take the
-// module of 20,000 items.
+// The synthetic save of each case: 16 MiB, but for the cases of large saves ("64m", "1g"), which
+// take the module of 20,000 items. The real module takes a real save.
 size_t SaveSizeOf(const std::string& which) {
     return which == "1g" ? size_t{1} << 30 : which == "64m" ? size_t{64} << 20 : size_t{16} << 20;
 }
@@ -100,15 +103,72 @@ double SaveFloorMs(const fs::path& save) {
     return ms;
 }
 
+// The floor of a load: the files it opens (the save, both identifier lists, both name tables)
+// read whole into new memory and searched once with memchr, which is as little as a load can do
+// with them. The median of three, the files in the page cache as they are for the load.
+const void* volatile Sink; // keeps the floor's memchr from being left out
+
+double LoadFloorMs(const fs::path& root, const fs::path& save) {
+    const std::string game = (root / "").string(),
+                      module = catalogue::ModuleNameFromSavePath(save.string());
+    std::vector<std::string> paths = {save.string(),
+                                      catalogue::ItemIdentifierListPath(game, module),
+                                      catalogue::ModifierIdentifierListPath(game)};
+    for (const auto& table : {catalogue::FindItemNameTable(game, module),
+                              catalogue::FindModifierNameTable(game, module)})
+        if (table)
+            paths.push_back(*table);
+    std::vector<qint64> rounds;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            struct stat info {};
+            if (fd < 0 || ::fstat(fd, &info) != 0) {
+                if (fd >= 0)
+                    ::close(fd);
+                continue;
+            }
+            // Fresh pages, as a load's buffer is: memory used again would leave out the faults
+            // every load pays.
+            const auto size = static_cast<size_t>(info.st_size);
+            void* mapped = ::mmap(nullptr, size + 1, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) {
+                ::close(fd);
+                continue;
+            }
+            auto* bytes = static_cast<char*>(mapped);
+            size_t done = 0;
+            while (done < size) {
+                const ssize_t got = ::read(fd, bytes + done, size - done);
+                if (got <= 0)
+                    break;
+                done += static_cast<size_t>(got);
+            }
+            ::close(fd);
+            Sink = std::memchr(bytes, 0xFF, done);
+            ::munmap(mapped, size + 1);
+        }
+        rounds.push_back(clock.nsecsElapsed());
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return Ms(rounds[1]);
+}
+
 // A game folder with the real Large module, or a synthetic one.
 fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& gamedata) {
-    WriteFile(root / "Savegames" / "M" / "sg00.sav", BigSave(SaveSizeOf(which)));
-    const fs::path module = root / "Modules" / "M";
+    const fs::path module = root / "Modules" / "M", save = root / "Savegames" / "M" / "sg00.sav";
     if (which == "real") {
+        fs::create_directories(save.parent_path());
+        fs::copy(gamedata / "Savegames" / "Base" / "sg00.sav", save);
+        fs::permissions(save, fs::perms::owner_write, fs::perm_options::add);
         bench_support::CopyTree(gamedata / "Modules" / "Large", module);
         fs::create_directories(root / "Data");
         fs::copy(gamedata / "Data" / "item_modifiers.txt", root / "Data" / "item_modifiers.txt");
     } else {
+        WriteFile(save, BigSave(SaveSizeOf(which)));
         const int items = SyntheticItems(which);
         WriteFile(module / "item_kinds1.txt", bench_support::SyntheticItemKinds(items));
         WriteFile(module / "languages" / "cns" / "item_kinds.csv",
@@ -117,7 +177,7 @@ fs::path LayOut(const fs::path& root, const std::string& which, const fs::path& 
         fs::copy(root / "Modules" / "Demo" / "languages" / "cns" / "item_modifiers.csv",
                  module / "languages" / "cns" / "item_modifiers.csv");
     }
-    return root / "Savegames" / "M" / "sg00.sav";
+    return save;
 }
 
 // One keystroke in the find field: the longest of a few, the search starting after the selection.
@@ -206,14 +266,6 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed()); });
 
-    // The anchor scan alone, for the one gap the window is allowed.
-    platform::TMemoryStream image;
-    QElapsedTimer scan;
-    scan.start();
-    savefile::FindInventoryAnchor(save.string(), image);
-    const double scanMs = Ms(scan.nsecsElapsed());
-    image.Clear();
-
     window::DialogScript dialogs; // answers the file dialog
     dialogs.ChooseFile(save.string());
     timer.start();
@@ -225,6 +277,15 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     timer.stop();
 
     const qint64 longestGap = LongestGap(ticks);
+    // The anchor scan alone, for the one gap the window is allowed; after the load, which finds
+    // the process's memory as a player's first load does.
+    platform::TMemoryStream image;
+    QElapsedTimer scan;
+    scan.start();
+    savefile::FindInventoryAnchor(save.string(), image);
+    const double scanMs = Ms(scan.nsecsElapsed());
+    image.Clear();
+
     qint64 longestOutsideScan = 0;
     for (size_t i = 1; i < ticks.size(); ++i)
         if (ticks[i - 1] >= labelShown)
@@ -259,16 +320,19 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const SaveTimes saving = TimeSave(form, dialogs, timer, clock, ticks, save);
     ::getrusage(RUSAGE_SELF, &usage);
 
-    std::printf("%-5s items %6d  load %6.1f ms  longest unpainted gap %5.1f ms, outside the "
-                "anchor scan %5.1f ms (scan alone %5.1f ms)  peak memory %5.1f MiB (save %zu "
+    const double loadFloorMs = LoadFloorMs(root, save);
+    std::printf("%-5s items %6d  load %6.1f ms = %5.2f x its floor (%.1f ms)  longest unpainted "
+                "gap %5.1f ms, outside the "
+                "anchor scan %5.1f ms (scan alone %5.1f ms)  peak memory %5.1f MiB (save %.1f "
                 "MiB)  find index %5.1f ms in the background (longest gap %4.1f ms)  find "
                 "keystroke: first %5.2f ms, late match %5.2f ms, no match %5.2f ms  save "
                 "%6.1f ms = %.2f x its floor (%.1f ms), longest gap %5.1f ms%s%s\n",
-                which.c_str(), items, Ms(loaded), Ms(longestGap), Ms(longestOutsideScan), scanMs,
-                double(usage.ru_maxrss) / 1024.0, SaveSizeOf(which) >> 20, indexMs,
-                Ms(longestIndexGap), firstFindMs, lateMs, noneMs, saving.Ms,
-                saving.Ms / saving.FloorMs, saving.FloorMs, saving.LongestGapMs,
-                ok ? "" : "  LOAD DID NOT COMPLETE", saving.Saved ? "" : "  SAVE DID NOT COMPLETE");
+                which.c_str(), items, Ms(loaded), Ms(loaded) / loadFloorMs, loadFloorMs,
+                Ms(longestGap), Ms(longestOutsideScan), scanMs, double(usage.ru_maxrss) / 1024.0,
+                double(fs::file_size(save)) / double(1 << 20), indexMs, Ms(longestIndexGap),
+                firstFindMs, lateMs, noneMs, saving.Ms, saving.Ms / saving.FloorMs, saving.FloorMs,
+                saving.LongestGapMs, ok ? "" : "  LOAD DID NOT COMPLETE",
+                saving.Saved ? "" : "  SAVE DID NOT COMPLETE");
     std::fflush(stdout);
     fs::remove_all(root);
     return ok ? 0 : 1;
