@@ -194,6 +194,14 @@ double FindKeystrokeMs(TForm1& form, const QString& text) {
     return Ms(longest);
 }
 
+// Runs the window's loop for a while, as it runs while a player looks.
+void Settle(int milliseconds) {
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The longest step between two ticks.
 qint64 LongestGap(const std::vector<qint64>& ticks) {
     qint64 longest = 0;
@@ -214,6 +222,8 @@ SaveTimes TimeSave(TForm1& form, const window::DialogScript& dialogs, QTimer& ti
     ControlOf<window::qt::TListBox>(form, ControlId::ListBox2)->SelectPosition(0);
     ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->SelectPosition(5);
     form.Button2Click();
+    // The player sees the change before pressing Save: its paint is not the Save's.
+    Settle(100);
     ticks.assign(1, clock.nsecsElapsed());
     timer.start();
     QElapsedTimer saving;
@@ -239,10 +249,7 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     form.show();
     // As a player finds the window when pressing Load: painted, with what waited for its first
     // paint (the code page, the Chinese fonts) done.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 200)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    Settle(200);
 
     QElapsedTimer clock;
     std::vector<qint64> ticks;
