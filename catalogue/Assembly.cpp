@@ -21,6 +21,7 @@ std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view lin
 
 void StoreEntriesByPosition(platform::TStrings& catalogue,
                             const std::vector<std::string>& entries) {
+    catalogue.Reserve(entries.size());
     for (size_t k = 0; k < entries.size(); ++k) {
         catalogue.Put(static_cast<int>(k), entries[k]);
         platform::YieldToMessageLoop(); // a list on screen makes each entry cost something
@@ -165,7 +166,9 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
     if (!itemTable)
         return BuildResult::Abandoned;
     {
-        auto itemNames = ScanItemNameLines(ReadNameTableText(*itemTable));
+        NameTableText table = ReadNameTableText(*itemTable);
+        auto itemNames = ScanItemNameLines(table);
+        platform::ReleaseAside(table.Text);
         working.Assign(itemNames);
         JoinNames(lists.ItemCatalogue, itemNames);
         working.Clear();

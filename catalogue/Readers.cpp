@@ -22,6 +22,19 @@ std::string NameLine(std::string_view text, size_t start, size_t end) {
     return std::string(line.substr(0, line.find('\0')));
 }
 
+// How often `c` occurs in text, counted a chunk at a time with a yield after each: a large
+// table takes milliseconds to scan.
+size_t CountInChunks(std::string_view text, char c) {
+    constexpr size_t Chunk = 64 * 1024;
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); at += Chunk) {
+        const std::string_view chunk = text.substr(at, Chunk);
+        count += static_cast<size_t>(std::count(chunk.begin(), chunk.end(), c));
+        platform::YieldToMessageLoop();
+    }
+    return count;
+}
+
 } // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
@@ -65,7 +78,11 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
 std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>& lines,
                                                  bool itemPrefixRequired,
                                                  std::vector<ItemKind>* kinds) {
+    // Room for every entry at once: growing moves every entry held so far, without a yield.
     std::vector<std::string> entries;
+    entries.reserve(lines.size());
+    if (kinds != nullptr)
+        kinds->reserve(kinds->size() + lines.size());
     for (const std::string& line : lines) {
         std::string_view t = platform::TrimLeftAnsi(line);
         if (t.size() > 3 && (!itemPrefixRequired || t.substr(0, 3) == "itm")) {
@@ -118,7 +135,10 @@ NameTableText DecodeNameTable(std::string_view bytes) {
 }
 
 NameTableText ReadNameTableText(const std::string& path) {
-    return DecodeNameTable(AsText(platform::ReadWholeFile(path, true)));
+    std::vector<uint8_t> bytes = platform::ReadWholeFile(path, true);
+    NameTableText table = DecodeNameTable(AsText(bytes));
+    platform::ReleaseAside(bytes);
+    return table;
 }
 
 // Positions count characters; `next` is always the byte offset of character p + 1.
@@ -126,6 +146,7 @@ std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
     const std::string_view text = table.Text;
     const int64_t bound = table.Bound - 1;
     std::vector<std::string> lines;
+    lines.reserve(CountInChunks(text, '\r') / 2 + 1); // an odd line of each two
     int64_t p = 0, crCount = 0;
     size_t next = 0, lineStart = 0; // lineStart: byte offset just past the last CR seen
     int sinceYield = 0;

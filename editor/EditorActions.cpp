@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "platform/Convert.h"
 #include "platform/Files.h"
+#include "platform/Heap.h"
 #include "platform/Yield.h"
 #include "savefile/PlayerRecord.h"
 
@@ -31,6 +32,7 @@ EditorActions::EditorActions(EditorState& state, EditorWindow& window, std::stri
       }) {}
 
 void EditorActions::FormCreate() {
+    platform::PrepareHeap(); // before any load fills it
     State.SaveImage.Clear();
     Window.SetButtonEnabled(ButtonId::Modify, false);
     Window.SetButtonEnabled(ButtonId::Save, false);

@@ -54,12 +54,7 @@ std::vector<uint8_t> TMemoryStream::Take() {
 
 void ReleaseAside(TMemoryStream& stream) {
     std::vector<uint8_t> bytes = stream.Take();
-    if (bytes.size() < (64u << 20))
-        return; // at once: a thread costs more
-    RunAside([&bytes] {
-        std::vector<uint8_t>().swap(bytes);
-        return true;
-    });
+    ReleaseAside(bytes);
 }
 
 } // namespace platform

@@ -18,6 +18,8 @@ class TStrings {
 
     // The bulk form, which a list on screen can do in slices.
     virtual void Assign(const std::vector<std::string>& texts);
+    // Room for `count` texts before they are put one by one: growing moves every text held.
+    virtual void Reserve(size_t count) { (void)count; }
 
   protected:
     void CheckGet(int index) const;
@@ -33,6 +35,7 @@ class TStringList : public TStrings {
     void Put(int index, const std::string& text) override;
     void Clear() override { Texts.clear(); }
     void Assign(const std::vector<std::string>& texts) override { Texts = texts; }
+    void Reserve(size_t count) override { Texts.reserve(count); }
 
   protected:
     std::vector<std::string> Texts;

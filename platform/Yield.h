@@ -80,6 +80,23 @@ class YieldThrottle {
 // the disk or the return of a gigabyte of memory. The work touches nothing the loop does.
 bool RunAside(const std::function<bool()>& work);
 
+// From this size on a buffer goes back to the system on a thread of its own (ReleaseAside):
+// a tenth of a second a gigabyte, where a thread costs a fraction of a millisecond.
+inline constexpr size_t ReleasedAsideFrom = 16u << 20;
+
+// Empties a buffer (a vector or a string); a large one is freed on a thread of its own while the
+// window's loop runs.
+template <typename Buffer> void ReleaseAside(Buffer& buffer) {
+    Buffer taken;
+    taken.swap(buffer);
+    if (taken.capacity() * sizeof(typename Buffer::value_type) < ReleasedAsideFrom)
+        return; // at once: a thread costs more
+    RunAside([&taken] {
+        Buffer().swap(taken);
+        return true;
+    });
+}
+
 // Frees a large vector of texts a slice at a time, yielding between slices: freeing hundreds of
 // thousands of strings at once holds the window for milliseconds, tens of them under wine.
 template <typename Element> void ReleaseInSlices(std::vector<Element>& elements) {
@@ -92,7 +109,7 @@ template <typename Element> void ReleaseInSlices(std::vector<Element>& elements)
         if (slice.Over())
             YieldAtSliceEnd();
     }
-    std::vector<Element>().swap(elements);
+    ReleaseAside(elements); // the emptied vector's own array, tens of megabytes at most
 }
 
 } // namespace platform

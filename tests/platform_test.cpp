@@ -6,15 +6,20 @@
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Heap.h"
 #include "platform/MemoryStream.h"
 #include "platform/Strings.h"
 #include "platform/Yield.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 using namespace platform;
@@ -206,4 +211,26 @@ TEST(run_aside, the_window_loop_runs_until_the_work_on_its_own_thread_ends) {
     ReleaseAside(stream);
     EXPECT_EQ(0, stream.Size());
     EXPECT_EQ(0, stream.Position());
+    // A text or a vector, freed at once or on the thread: emptied, its memory gone.
+    for (size_t size : {size_t{1000}, ReleasedAsideFrom + 1}) {
+        std::string text(size, 'x');
+        std::vector<std::string> lines(size / 64, std::string(40, 'y'));
+        ReleaseAside(text);
+        ReleaseAside(lines);
+        EXPECT_TRUE(text.empty() && text.capacity() < 16) << size;
+        EXPECT_TRUE(lines.empty() && lines.capacity() == 0) << size;
+    }
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+TEST(heap, small_blocks_freed_after_it_is_prepared_wait_in_no_fast_bin) {
+    // glibc merges the blocks waiting in fast bins all at once at the next large request.
+    platform::PrepareHeap();
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int k = 0; k < 20000; ++k)
+            blocks.emplace_back(new char[48]);
+    }
+    EXPECT_EQ(0u, ::mallinfo2().fsmblks);
+}
+#endif
