@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace window_test {
 
@@ -345,6 +346,26 @@ TEST_F(qt_window, lists_scroll_sideways_over_500_pixels) {
         auto* list = Driver().List(id);
         QApplication::processEvents();
         EXPECT_EQ(500 - list->viewport()->width(), list->horizontalScrollBar()->maximum());
+    }
+}
+
+TEST_F(qt_window, a_wheel_notch_scrolls_a_list_by_whole_rows) {
+    Load(Save);
+    auto* list = Driver().List(ControlId::ListBox1);
+    std::vector<std::string> entries;
+    for (int k = 0; k < 200; ++k)
+        entries.push_back("itm_" + std::to_string(k) + " ");
+    list->Entries().Assign(entries);
+    QApplication::processEvents();
+    const int lines = QApplication::wheelScrollLines();
+    for (int notch = 1; notch <= 2; ++notch) {
+        const QPoint inside(5, 5);
+        QWheelEvent wheel(inside, list->viewport()->mapToGlobal(inside), {}, {0, -120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        const QModelIndex top = list->indexAt({1, 0});
+        EXPECT_EQ(notch * lines, top.row());
+        EXPECT_EQ(0, list->visualRect(top).top()) << "the top row shows whole";
     }
 }
 

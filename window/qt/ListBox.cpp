@@ -38,6 +38,12 @@ class TListBox::EntryModel : public QAbstractListModel {
   public:
     explicit EntryModel(TListBox& box) : QAbstractListModel(&box), Box(box) {}
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Rows; }
+    // Without the base's virtual calls for the row and column counts: the view's layout asks
+    // for every row's index, twice, in one go.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override {
+        return row >= 0 && row < Rows && column == 0 && !parent.isValid() ? createIndex(row, 0)
+                                                                          : QModelIndex();
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= Rows)
             return {};
@@ -106,6 +112,10 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), Model(new EntryModel(*t
     setUniformItemSizes(true);
     setTextElideMode(Qt::ElideNone);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // By pixels, a row a step (the view sets the step): scrolling by rows maps every row to a
+    // scroll step each time it lays out, which holds the window for milliseconds with hundreds
+    // of thousands.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
