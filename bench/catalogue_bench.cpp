@@ -28,6 +28,16 @@ JoinInput Synthetic(int entryCount, int lineCount) {
     return input;
 }
 
+// As a load of that many items joins them: each entry, and the odd line the scan keeps of its two.
+JoinInput AsScanned(int count) {
+    JoinInput input;
+    for (int i = 0; i < count; ++i) {
+        input.entries.push_back("itm_item_" + std::to_string(i) + " ");
+        input.lines.push_back("\nitm_item_" + std::to_string(i) + "|名字 " + std::to_string(i));
+    }
+    return input;
+}
+
 JoinInput LargestModule() {
     const std::string module = bench_support::GameDataFolder() + "/Modules/Large/";
     JoinInput input;
@@ -47,6 +57,10 @@ const JoinInput& Input(int which) {
     static JoinInput synthetic = Synthetic(20000, 40000);
     static JoinInput large = LargestModule();
     static JoinInput sample = Synthetic(2000, 4000);
+    if (which == 3) {
+        static JoinInput scanned = AsScanned(620000);
+        return scanned;
+    }
     return which == 0 ? synthetic : which == 1 ? large : sample;
 }
 
@@ -74,8 +88,9 @@ void BM_PlainJoin(benchmark::State& state) {
 
 } // namespace
 
-// 0: synthetic 20,000 entries x 40,000 lines; 1: the largest real module; 2: a 1/10 sample.
-BENCHMARK(BM_IndexedJoin)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// 0: synthetic 20,000 entries x 40,000 lines; 1: the largest real module; 2: a 1/10 sample;
+// 3: 620,000 entries and their lines, as the largest load joins them.
+BENCHMARK(BM_IndexedJoin)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainJoin)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // The full synthetic case once: about ten seconds on its own.
 BENCHMARK(BM_PlainJoin)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -13,17 +13,24 @@
 namespace catalogue {
 
 std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view line) {
+    // A "|" with no byte of 0x80 or more before it is a character of its own, never the second
+    // byte of one: the common head, an ASCII identifier, needs no walk by characters.
+    const size_t bar = line.find('|');
+    if (bar == std::string_view::npos)
+        return {std::string_view(), line};
+    if (std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(bar),
+                    [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+        return {line.substr(0, bar), line.substr(bar + 1)};
     for (size_t i = 0; i < line.size(); i += platform::AnsiCharLength(line, i))
         if (line[i] == '|')
             return {line.substr(0, i), line.substr(i + 1)};
     return {std::string_view(), line};
 }
 
-void StoreEntriesByPosition(platform::TStrings& catalogue,
-                            const std::vector<std::string>& entries) {
+void StoreEntriesByPosition(platform::TStrings& catalogue, std::vector<std::string>&& entries) {
     catalogue.Reserve(entries.size());
     for (size_t k = 0; k < entries.size(); ++k) {
-        catalogue.Put(static_cast<int>(k), entries[k]);
+        catalogue.Put(static_cast<int>(k), std::move(entries[k]));
         platform::YieldToMessageLoop(); // a list on screen makes each entry cost something
     }
 }
@@ -32,23 +39,37 @@ namespace {
 
 // The name lines grouped by head, each group's lines in list order, in a few flat arrays: an
 // open-addressing table from head to group, and the line numbers of all groups back to back.
+// With hundreds of thousands of heads the table is larger than the processor's caches, so each
+// slot holds its group's hash beside its number (a probe reads one array), a slot is fetched
+// a few lines or entries ahead of its use, and a small filter that stays in the cache answers
+// most keys that match no head, as an entry with its name already appended.
 class HeadIndex {
   public:
+    // How many lines or entries ahead a slot is fetched, where the table is larger than the
+    // caches; 0 where it fits them, and fetching ahead costs more than it saves.
+    size_t Ahead = 0;
+
     explicit HeadIndex(const std::vector<std::string>& nameLines) : NameLines(nameLines) {
         const size_t count = nameLines.size();
         std::vector<uint32_t> groupOfLine(count);
-        size_t capacity = 16;
-        while (capacity < count + count / 2)
+        size_t capacity = 16, words = 8;
+        while (capacity < 2 * count)
             capacity *= 2;
+        while (words * 8 < count) // about 8 bits of filter a head
+            words *= 2;
         Mask = capacity - 1;
-        Slots.assign(capacity, -1);
-        Groups.reserve(count);
+        Ahead = capacity * sizeof(uint64_t) > (256u << 10) ? 8 : 0;
+        Slots.assign(capacity, 0);
+        Filter.assign(words, 0);
+        FilterMask = words - 1;
+        Heads.reserve(count);
         for (size_t i = 0; i < count; ++i) {
-            const std::string_view head = SplitNameLine(platform::TrimAnsi(nameLines[i])).first;
-            groupOfLine[i] = static_cast<uint32_t>(FindOrAddGroup(head));
+            if (Ahead > 0 && i + Ahead < count)
+                Prefetch(HeadOf(i + Ahead));
+            groupOfLine[i] = FindOrAddGroup(HeadOf(i));
             platform::YieldToMessageLoop();
         }
-        GroupStart.assign(Groups.size() + 1, 0);
+        GroupStart.assign(Heads.size() + 1, 0);
         for (uint32_t group : groupOfLine)
             ++GroupStart[group + 1];
         for (size_t g = 1; g < GroupStart.size(); ++g)
@@ -62,13 +83,24 @@ class HeadIndex {
         GroupStart.push_back(static_cast<uint32_t>(count));
     }
 
+    // Starts fetching what a lookup of key will read.
+    void Prefetch(std::string_view key) const {
+        const uint64_t hash = Hash(key);
+        __builtin_prefetch(&Slots[hash & Mask]);
+        __builtin_prefetch(&Filter[FilterWord(hash)]);
+    }
+
     // The first line at or after `from` whose head is `key`; -1 when there is none.
     int64_t FirstMatch(std::string_view key, uint32_t from) const {
-        const int32_t group = FindGroup(key, Hash(key));
-        if (group < 0)
+        const uint64_t hash = Hash(key);
+        if (!MayHold(hash))
             return -1;
-        auto first = Lines.begin() + GroupStart[static_cast<size_t>(group)];
-        auto last = Lines.begin() + GroupStart[static_cast<size_t>(group) + 1];
+        const uint64_t slot = Slots[SlotOf(key, hash)];
+        if (slot == 0)
+            return -1;
+        const auto group = static_cast<size_t>(GroupOf(slot));
+        auto first = Lines.begin() + GroupStart[group];
+        auto last = Lines.begin() + GroupStart[group + 1];
         auto line = std::lower_bound(first, last, from);
         return line == last ? -1 : int64_t{*line};
     }
@@ -79,45 +111,48 @@ class HeadIndex {
     }
 
   private:
-    struct Group {
-        std::string_view Head;
-        uint32_t HeadHash;
-    };
     const std::vector<std::string>& NameLines;
-    std::vector<Group> Groups;
-    std::vector<int32_t> Slots; // group number, or -1
+    std::vector<std::string_view> Heads; // by group
+    std::vector<uint64_t> Slots;         // the hash's low half above the group number + 1; 0: empty
     size_t Mask = 0;
+    std::vector<uint64_t> Filter; // two bits a head, in the word its hash picks
+    size_t FilterMask = 0;
     std::vector<uint32_t> GroupStart; // lines of group g: Lines[GroupStart[g] .. GroupStart[g + 1])
     std::vector<uint32_t> Lines;
 
-    static uint32_t Hash(std::string_view text) {
-        return static_cast<uint32_t>(std::hash<std::string_view>()(text));
+    std::string_view HeadOf(size_t line) const {
+        return SplitNameLine(platform::TrimAnsi(NameLines[line])).first;
+    }
+    static uint64_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
+    static uint32_t GroupOf(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+    size_t FilterWord(uint64_t hash) const { return (hash >> 32) & FilterMask; }
+    static uint64_t FilterBits(uint64_t hash) {
+        return (uint64_t{1} << ((hash >> 52) & 63)) | (uint64_t{1} << ((hash >> 58) & 63));
+    }
+    bool MayHold(uint64_t hash) const {
+        const uint64_t bits = FilterBits(hash);
+        return (Filter[FilterWord(hash)] & bits) == bits;
     }
 
     // The slot that holds head's group, or the empty slot where it would go.
-    size_t SlotOf(std::string_view head, uint32_t hash) const {
+    size_t SlotOf(std::string_view head, uint64_t hash) const {
+        const auto tag = static_cast<uint32_t>(hash);
         for (size_t slot = hash & Mask;; slot = (slot + 1) & Mask) {
-            const int32_t group = Slots[slot];
-            if (group < 0)
-                return slot;
-            const Group& g = Groups[static_cast<size_t>(group)];
-            if (g.HeadHash == hash && g.Head == head)
+            const uint64_t held = Slots[slot];
+            if (held == 0 || ((held >> 32) == tag && Heads[GroupOf(held)] == head))
                 return slot;
         }
     }
 
-    int32_t FindGroup(std::string_view head, uint32_t hash) const {
-        return Slots[SlotOf(head, hash)];
-    }
-
-    int32_t FindOrAddGroup(std::string_view head) {
-        const uint32_t hash = Hash(head);
+    uint32_t FindOrAddGroup(std::string_view head) {
+        const uint64_t hash = Hash(head);
         const size_t slot = SlotOf(head, hash);
-        if (Slots[slot] < 0) {
-            Slots[slot] = static_cast<int32_t>(Groups.size());
-            Groups.push_back({head, hash});
+        if (Slots[slot] == 0) {
+            Heads.push_back(head);
+            Slots[slot] = (uint64_t{static_cast<uint32_t>(hash)} << 32) | Heads.size();
+            Filter[FilterWord(hash)] |= FilterBits(hash);
         }
-        return Slots[slot];
+        return GroupOf(Slots[slot]);
     }
 };
 
@@ -129,37 +164,39 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& na
     const HeadIndex index(nameLines);
     const int count = catalogue.Count();
     for (int j = 0; j < count; ++j) {
-        std::string entry = catalogue.Get(j);
-        bool changed = false;
-        for (int64_t line = index.FirstMatch(platform::TrimAnsi(entry), 0); line >= 0;
-             line = index.FirstMatch(platform::TrimAnsi(entry), static_cast<uint32_t>(line + 1))) {
-            entry += index.Tail(line);
-            changed = true;
+        const int ahead = j + static_cast<int>(index.Ahead);
+        if (index.Ahead > 0 && ahead < count)
+            index.Prefetch(platform::TrimAnsi(catalogue.Item(ahead)));
+        // An entry is copied only once a line matches it.
+        int64_t line = index.FirstMatch(platform::TrimAnsi(catalogue.Item(j)), 0);
+        if (line >= 0) {
+            std::string entry = catalogue.Item(j);
+            for (; line >= 0; line = index.FirstMatch(platform::TrimAnsi(entry),
+                                                      static_cast<uint32_t>(line + 1)))
+                entry += index.Tail(line);
+            catalogue.Put(j, std::move(entry));
         }
-        if (changed)
-            catalogue.Put(j, entry);
         platform::YieldToMessageLoop();
     }
 }
 
-// The working list holds each file's lines in turn, as the load shows them; the steps read the
-// same lines from the vector they were put from, rather than copying them back out of the list.
+// The working list holds each file's lines in turn, as the load shows them.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
                             CatalogueLists lists, StoredData* stored) {
     StoredData built;
     const std::string moduleName = ModuleNameFromSavePath(savePath);
     platform::TStrings& working = lists.WorkingList;
 
-    // Each stage's texts are freed a slice at a time as it ends, as the working list's are.
+    // Each stage reads its lines, then hands them to the working list, which frees them a slice
+    // at a time as it is cleared; the entries are moved into their catalogue.
     {
         auto itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
-        working.Assign(itemLines);
         auto entries = SelectIdentifierEntries(itemLines, true, &built.ItemKinds);
-        StoreEntriesByPosition(lists.ItemCatalogue, entries);
+        working.Take(std::move(itemLines));
         built.Items = static_cast<int>(entries.size());
+        StoreEntriesByPosition(lists.ItemCatalogue, std::move(entries));
         working.Clear();
-        platform::ReleaseInSlices(entries);
-        platform::ReleaseInSlices(itemLines);
+        platform::ReleaseAside(entries);
     }
 
     const auto itemTable = FindItemNameTable(gameFolder, moduleName);
@@ -169,27 +206,26 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
         NameTableText table = ReadNameTableText(*itemTable);
         auto itemNames = ScanItemNameLines(table);
         platform::ReleaseAside(table.Text);
-        working.Assign(itemNames);
         JoinNames(lists.ItemCatalogue, itemNames);
+        working.Take(std::move(itemNames));
         working.Clear();
-        platform::ReleaseInSlices(itemNames);
     }
     {
-        const auto modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));
-        working.Assign(modifierLines);
-        const auto entries = SelectIdentifierEntries(modifierLines, false);
-        StoreEntriesByPosition(lists.ModifierCatalogue, entries);
+        auto modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));
+        auto entries = SelectIdentifierEntries(modifierLines, false);
+        working.Take(std::move(modifierLines));
         built.Modifiers = static_cast<int>(entries.size());
         built.ModifierEffects.reserve(entries.size());
         for (const std::string& entry : entries) // each entry is its identifier and a space
             built.ModifierEffects.push_back(ModifierEffectOf(platform::TrimAnsi(entry)));
+        StoreEntriesByPosition(lists.ModifierCatalogue, std::move(entries));
         working.Clear();
     }
 
     if (const auto modifierTable = FindModifierNameTable(gameFolder, moduleName)) {
-        const auto modifierNames = ScanModifierNameLines(ReadNameTableText(*modifierTable));
-        working.Assign(modifierNames);
+        auto modifierNames = ScanModifierNameLines(ReadNameTableText(*modifierTable));
         JoinNames(lists.ModifierCatalogue, modifierNames);
+        working.Take(std::move(modifierNames));
     }
     if (stored != nullptr)
         *stored = std::move(built);

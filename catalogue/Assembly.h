@@ -36,8 +36,9 @@ struct StoredData {
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
                             CatalogueLists lists, StoredData* stored = nullptr);
 
-// Writes entry k at position k, appending past the end; entries beyond the new ones stay.
-void StoreEntriesByPosition(platform::TStrings& catalogue, const std::vector<std::string>& entries);
+// Writes entry k at position k, appending past the end; entries beyond the new ones stay. The
+// entries are moved into the catalogue.
+void StoreEntriesByPosition(platform::TStrings& catalogue, std::vector<std::string>&& entries);
 
 // A trimmed name line's head (before the first "|") and tail (after it); without a "|" the head
 // is empty and the tail is the whole line.

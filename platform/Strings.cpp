@@ -21,17 +21,17 @@ void TStrings::Assign(const std::vector<std::string>& texts) {
         Put(static_cast<int>(i), texts[i]);
 }
 
-std::string TStringList::Get(int index) const {
+const std::string& TStringList::Item(int index) const {
     CheckGet(index);
     return Texts[static_cast<size_t>(index)];
 }
 
-void TStringList::Put(int index, const std::string& text) {
+void TStringList::Put(int index, std::string text) {
     CheckPut(index);
     if (index == Count())
-        Texts.push_back(text);
+        Texts.push_back(std::move(text));
     else
-        Texts[static_cast<size_t>(index)] = text;
+        Texts[static_cast<size_t>(index)] = std::move(text);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Yield.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace catalogue;
@@ -80,6 +81,28 @@ TEST(join_names, equals_the_ordered_comparison_on_random_lists) {
         ASSERT_EQ(expected, Joined(entries, lines))
             << "round " << round << " lines " << testing::PrintToString(lines);
     }
+}
+
+TEST(join_names, a_list_larger_than_the_caches_joins_as_a_small_one) {
+    // The index fetches ahead and filters keys once its table outgrows the caches: every entry
+    // still gets the lines of its head in order, in whatever order the lines come.
+    constexpr int Count = 60000;
+    Lines entries, lines, expected;
+    for (int i = 0; i < Count; ++i) {
+        entries.push_back("itm_" + std::to_string(i) + " ");
+        expected.push_back(entries.back() + (i % 3 == 0 ? "" : "N" + std::to_string(i)));
+        if (i % 7 == 0)
+            expected.back() += "|again";
+    }
+    for (int i = 0; i < Count; ++i)
+        if (i % 3 != 0)
+            lines.push_back("\nitm_" + std::to_string(i) + "|N" + std::to_string(i));
+    std::shuffle(lines.begin(), lines.end(), std::mt19937(11));
+    // A second line for every seventh entry's named text, after all the first ones.
+    for (int i = 0; i < Count; i += 7)
+        lines.push_back("itm_" + std::to_string(i) + (i % 3 == 0 ? "" : " N" + std::to_string(i)) +
+                        "||again");
+    EXPECT_EQ(expected, Joined(entries, lines));
 }
 
 TEST(store_entries, writes_by_position_and_keeps_the_rest) {

@@ -42,9 +42,9 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-void EntryList::Put(int index, const std::string& text) {
+void EntryList::Put(int index, std::string text) {
     const bool appending = index == Count();
-    TStringList::Put(index, text);
+    TStringList::Put(index, std::move(text));
     ++Changes;
     if (Observer == nullptr)
         return;
@@ -83,6 +83,15 @@ void EntryList::Assign(const std::vector<std::string>& texts) {
         // The last slice ends with the list, before its budget: the throttle decides.
         over ? platform::YieldAtSliceEnd() : platform::YieldToMessageLoop();
     }
+}
+
+void EntryList::Take(std::vector<std::string>&& texts) {
+    Clear();
+    Texts = std::move(texts);
+    ++Changes;
+    if (Observer)
+        Observer->EntriesAppended(Count());
+    platform::YieldToMessageLoop();
 }
 
 int EntryList::TypeAhead(std::string_view typed, platform::TimePoint now) {

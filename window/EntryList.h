@@ -30,12 +30,13 @@ class EntryList : public platform::TStringList {
 
     explicit EntryList(EntryListObserver* observer = nullptr) : Observer(observer) {}
 
-    void Put(int index, const std::string& text) override;
+    void Put(int index, std::string text) override;
     void Clear() override;
     // In slices of platform::SliceBudget, the control told and a yield after each: a data
     // file's hundreds of thousands of lines, copied and shown at once, would hold the window
     // unpainted for tens of milliseconds. Clear frees the old entries the same way.
     void Assign(const std::vector<std::string>& texts) override;
+    void Take(std::vector<std::string>&& texts) override;
 
     // Without the index check, for drawing what the control was told exists.
     const std::string& At(int index) const { return Texts[static_cast<size_t>(index)]; }
