@@ -44,12 +44,13 @@ JoinInput LargestModule() {
     if (!std::filesystem::exists(module))
         return input;
     input.entries = catalogue::SelectIdentifierEntries(
-        catalogue::ReadTextLines(module + "item_kinds1.txt"), true);
+        catalogue::ReadTextLines(module + "item_kinds1.txt").Lines, true);
     // Its tables end lines in LF alone, so the scan yields nothing; split them at LF instead to
     // time a join of the module's real size.
     auto bytes = platform::ReadWholeFile(module + "languages/cns/item_kinds.csv");
-    input.lines =
-        catalogue::SplitTextLines({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    for (const std::string_view line :
+         catalogue::SplitTextLines({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+        input.lines.emplace_back(line);
     return input;
 }
 
@@ -66,9 +67,10 @@ const JoinInput& Input(int which) {
 
 void BM_IndexedJoin(benchmark::State& state) {
     const auto& input = Input(int(state.range(0)));
+    const std::vector<std::string_view> lines(input.lines.begin(), input.lines.end());
     for (auto _ : state) {
         platform::TStringList catalogue(input.entries);
-        catalogue::JoinNames(catalogue, input.lines);
+        catalogue::JoinNames(catalogue, lines);
         benchmark::DoNotOptimize(catalogue.Count());
     }
     state.counters["entries"] = double(input.entries.size());

@@ -426,10 +426,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int failures = 0;
     // LOAD_BENCH_CASES="100k 1g" runs those loads alone, for a profile of one.
-    const std::string only = qEnvironmentVariable("LOAD_BENCH_CASES").toStdString();
+    const QStringList only =
+        qEnvironmentVariable("LOAD_BENCH_CASES").split(' ', Qt::SkipEmptyParts);
     for (const char* which : {"real", "20k", "100k", "620k", "64m", "1g"}) {
-        if (!only.empty() &&
-            (" " + only + " ").find(" " + std::string(which) + " ") == std::string::npos)
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(which)))
             continue;
         if (std::string(which) == "real" && !fs::exists(gamedata / "Modules" / "Large")) {
             std::printf("real      skipped: no game data at %s\n", gamedata.c_str());
@@ -443,7 +443,7 @@ int main(int argc, char** argv) {
         failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    if (!only.empty())
+    if (!only.isEmpty())
         return failures;
     // Alternating runs, so that all see the same machine; medians of each.
     std::map<Shown, std::vector<double>> times;

@@ -49,7 +49,7 @@ class HeadIndex {
     // caches; 0 where it fits them, and fetching ahead costs more than it saves.
     size_t Ahead = 0;
 
-    explicit HeadIndex(const std::vector<std::string>& nameLines) : NameLines(nameLines) {
+    explicit HeadIndex(const std::vector<std::string_view>& nameLines) : NameLines(nameLines) {
         const size_t count = nameLines.size();
         std::vector<uint32_t> groupOfLine(count);
         size_t capacity = 16, words = 8;
@@ -111,7 +111,7 @@ class HeadIndex {
     }
 
   private:
-    const std::vector<std::string>& NameLines;
+    const std::vector<std::string_view>& NameLines;
     std::vector<std::string_view> Heads; // by group
     std::vector<uint64_t> Slots;         // the hash's low half above the group number + 1; 0: empty
     size_t Mask = 0;
@@ -158,7 +158,7 @@ class HeadIndex {
 
 } // namespace
 
-void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& nameLines) {
+void JoinNames(platform::TStrings& catalogue, const std::vector<std::string_view>& nameLines) {
     // An entry's next match is the first line after its last match whose head equals the
     // entry's text at that moment: the ordered comparison, without comparing every pair.
     const HeadIndex index(nameLines);
@@ -180,22 +180,23 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& na
     }
 }
 
-// The working list holds each file's lines in turn, as the load shows them.
+// Each stage's lines are views into its file's bytes, held by the stage: a working list of the
+// build's own. The given working list gets the modifier name lines, which a completed build
+// leaves there for the load to clear.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
                             CatalogueLists lists, StoredData* stored) {
     StoredData built;
     const std::string moduleName = ModuleNameFromSavePath(savePath);
     platform::TStrings& working = lists.WorkingList;
+    working.Clear();
 
-    // Each stage reads its lines, then hands them to the working list, which frees them a slice
-    // at a time as it is cleared; the entries are moved into their catalogue.
     {
-        auto itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
-        auto entries = SelectIdentifierEntries(itemLines, true, &built.ItemKinds);
-        working.Take(std::move(itemLines));
+        TextLines itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
+        auto entries = SelectIdentifierEntries(itemLines.Lines, true, &built.ItemKinds);
+        platform::ReleaseAside(itemLines.Lines);
+        platform::ReleaseAside(itemLines.Bytes);
         built.Items = static_cast<int>(entries.size());
         StoreEntriesByPosition(lists.ItemCatalogue, std::move(entries));
-        working.Clear();
         platform::ReleaseAside(entries);
     }
 
@@ -205,27 +206,25 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
     {
         NameTableText table = ReadNameTableText(*itemTable);
         auto itemNames = ScanItemNameLines(table);
-        platform::ReleaseAside(table.Text);
         JoinNames(lists.ItemCatalogue, itemNames);
-        working.Take(std::move(itemNames));
-        working.Clear();
+        platform::ReleaseAside(itemNames);
+        platform::ReleaseAside(table.Text);
     }
     {
-        auto modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));
-        auto entries = SelectIdentifierEntries(modifierLines, false);
-        working.Take(std::move(modifierLines));
+        TextLines modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));
+        auto entries = SelectIdentifierEntries(modifierLines.Lines, false);
         built.Modifiers = static_cast<int>(entries.size());
         built.ModifierEffects.reserve(entries.size());
         for (const std::string& entry : entries) // each entry is its identifier and a space
             built.ModifierEffects.push_back(ModifierEffectOf(platform::TrimAnsi(entry)));
         StoreEntriesByPosition(lists.ModifierCatalogue, std::move(entries));
-        working.Clear();
     }
 
     if (const auto modifierTable = FindModifierNameTable(gameFolder, moduleName)) {
-        auto modifierNames = ScanModifierNameLines(ReadNameTableText(*modifierTable));
+        const NameTableText table = ReadNameTableText(*modifierTable);
+        const auto modifierNames = ScanModifierNameLines(table);
         JoinNames(lists.ModifierCatalogue, modifierNames);
-        working.Take(std::move(modifierNames));
+        working.Take(std::vector<std::string>(modifierNames.begin(), modifierNames.end()));
     }
     if (stored != nullptr)
         *stored = std::move(built);

@@ -46,6 +46,6 @@ std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view tri
 
 // Appends to every entry the tails of the lines whose head equals the entry's current trimmed
 // text, in line order. The result equals comparing every entry with every line in order.
-void JoinNames(platform::TStrings& catalogue, const std::vector<std::string>& nameLines);
+void JoinNames(platform::TStrings& catalogue, const std::vector<std::string_view>& nameLines);
 
 } // namespace catalogue

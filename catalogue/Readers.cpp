@@ -17,9 +17,9 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
 }
 
 // A name line: the bytes from start up to the CR at end, cut at a NUL.
-std::string NameLine(std::string_view text, size_t start, size_t end) {
-    std::string_view line = text.substr(start, end - start);
-    return std::string(line.substr(0, line.find('\0')));
+std::string_view NameLine(std::string_view text, size_t start, size_t end) {
+    const std::string_view line = text.substr(start, end - start);
+    return line.substr(0, line.find('\0'));
 }
 
 // How often `c` occurs in text, counted a chunk at a time with a yield after each: a large
@@ -37,7 +37,7 @@ size_t CountInChunks(std::string_view text, char c) {
 
 } // namespace
 
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
+std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
     // Room for every line at once: growing moves every line held so far, without a yield. Lines
     // end in LF or CR LF, in CR alone in a few files. The text ends at its first NUL. Counted a
     // chunk at a time, with a yield after each: a large file takes milliseconds to scan.
@@ -54,7 +54,7 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
         platform::YieldToMessageLoop();
     }
     bytes = bytes.substr(0, end);
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     lines.reserve((feeds != 0 ? feeds : returns) + 1);
     size_t p = 0;
     while (p < bytes.size()) {
@@ -71,11 +71,13 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
     return lines;
 }
 
-std::vector<std::string> ReadTextLines(const std::string& path) {
-    return SplitTextLines(AsText(platform::ReadWholeFile(path, true)));
+TextLines ReadTextLines(const std::string& path) {
+    TextLines text{platform::ReadWholeFile(path, true), {}};
+    text.Lines = SplitTextLines(AsText(text.Bytes));
+    return text;
 }
 
-std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>& lines,
+std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string_view>& lines,
                                                  bool itemPrefixRequired,
                                                  std::vector<ItemKind>* kinds) {
     // Room for every entry at once: growing moves every entry held so far, without a yield.
@@ -83,7 +85,7 @@ std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string>&
     entries.reserve(lines.size());
     if (kinds != nullptr)
         kinds->reserve(kinds->size() + lines.size());
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         std::string_view t = platform::TrimLeftAnsi(line);
         if (t.size() > 3 && (!itemPrefixRequired || t.substr(0, 3) == "itm")) {
             if (kinds != nullptr)
@@ -142,10 +144,10 @@ NameTableText ReadNameTableText(const std::string& path) {
 }
 
 // Positions count characters; `next` is always the byte offset of character p + 1.
-std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
+std::vector<std::string_view> ScanItemNameLines(const NameTableText& table) {
     const std::string_view text = table.Text;
     const int64_t bound = table.Bound - 1;
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     lines.reserve(CountInChunks(text, '\r') / 2 + 1); // an odd line of each two
     int64_t p = 0, crCount = 0;
     size_t next = 0, lineStart = 0; // lineStart: byte offset just past the last CR seen
@@ -171,9 +173,9 @@ std::vector<std::string> ScanItemNameLines(const NameTableText& table) {
     return lines;
 }
 
-std::vector<std::string> ScanModifierNameLines(const NameTableText& table) {
+std::vector<std::string_view> ScanModifierNameLines(const NameTableText& table) {
     const std::string_view text = table.Text;
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     size_t next = 0, lineStart = 0;
     for (int64_t p = 1; p <= table.Bound - 2 && next < text.size(); ++p) {
         const size_t at = next;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto lines =
         cut == std::string_view::npos ? std::vector<std::string>() : Split(bytes.substr(cut + 1));
     platform::TStringList catalogue(entries);
-    catalogue::JoinNames(catalogue, lines);
+    catalogue::JoinNames(catalogue, shared_test::ViewsOf(lines));
     PlainJoin(entries, lines);
     FUZZ_CHECK(shared_test::TextsOf(catalogue) == entries);
     return 0;

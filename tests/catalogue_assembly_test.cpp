@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 namespace {
 Lines Joined(Lines entries, const Lines& lines) {
     TStringList catalogue(std::move(entries));
-    JoinNames(catalogue, lines);
+    JoinNames(catalogue, shared_test::ViewsOf(lines));
     return shared_test::TextsOf(catalogue);
 }
 } // namespace

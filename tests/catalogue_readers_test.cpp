@@ -1,5 +1,6 @@
 // The readers of the game's text files.
 #include "TestSupport.h"
+#include "TextsOf.h"
 
 #include "catalogue/Readers.h"
 #include "platform/Ansi.h"
@@ -34,7 +35,8 @@ TEST(text_lines, line_ends_and_nul) {
         {std::string(70000, 'y') + "\rz\r", {std::string(70000, 'y'), "z"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.lines, SplitTextLines(c.bytes)) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(c.lines, shared_test::TextsOf(SplitTextLines(c.bytes)))
+            << testing::PrintToString(c.bytes);
 }
 
 TEST(text_lines, missing_file_fails_to_open) {
@@ -96,8 +98,10 @@ TEST(name_scans, item_and_modifier_lines) {
     };
     for (const auto& c : cases) {
         auto table = DecodeNameTable(c.bytes);
-        EXPECT_EQ(c.items, ScanItemNameLines(table)) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(c.modifiers, ScanModifierNameLines(table)) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(c.items, shared_test::TextsOf(ScanItemNameLines(table)))
+            << testing::PrintToString(c.bytes);
+        EXPECT_EQ(c.modifiers, shared_test::TextsOf(ScanModifierNameLines(table)))
+            << testing::PrintToString(c.bytes);
     }
 }
 

@@ -74,7 +74,7 @@ TEST(item_kinds, every_item_of_the_real_modules_has_its_numbers) {
         const auto lines = ReadTextLines(
             testing_support::GameData(std::string("Modules/") + module + "/item_kinds1.txt"));
         std::vector<ItemKind> kinds;
-        const auto entries = SelectIdentifierEntries(lines, true, &kinds);
+        const auto entries = SelectIdentifierEntries(lines.Lines, true, &kinds);
         ASSERT_EQ(entries.size(), kinds.size());
         // Types run to 20; the end markers (itm_items_end) have none.
         for (size_t k = 0; k < kinds.size(); ++k)
