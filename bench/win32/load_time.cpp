@@ -2,11 +2,12 @@
 // which the window handled no message: from one run of its message loop to the next, the runs
 // counted (a timer cannot show it: Windows fires none more often than every 10 ms, and only into
 // an empty queue).
-//   load_time.exe ITEMS    a synthetic module of ITEMS items (the demo's save)
-//   load_time.exe large    the real module Large, from the game data
+//   load_time.exe ITEMS    a synthetic module of ITEMS items, with a save of 16 MiB
+//   load_time.exe large    the real module Large and a real save, from the game data
 #include "BenchSupport.h"
 #include "FormAccess.h"
 #include "demo/DemoGame.h"
+#include "demo/SaveBuilder.h"
 #include "platform/Ansi.h"
 #include "platform/Yield.h"
 #include "window/DialogScript.h"
@@ -53,8 +54,8 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("editor-load-time-" + std::to_string(GetCurrentProcessId()));
     demo::WriteDemoGame(game);
     std::string module = "Demo";
+    const fs::path data = Native(bench_support::GameDataFolder());
     if (which == "large") {
-        const fs::path data = Native(bench_support::GameDataFolder());
         module = "Large";
         bench_support::CopyTree(data / "Modules" / "Large", game / "Modules" / "Large");
     } else {
@@ -65,10 +66,18 @@ int main(int argc, char** argv) {
                   bench_support::SyntheticNameTable(items));
         fs::remove_all(game / "Modules" / "Demo" / "languages" / "cn_s");
     }
+    // The saves load_bench loads: the real one for the real module, 16 MiB for the rest.
     const fs::path save = game / "Savegames" / module / "sg00.sav";
     fs::create_directories(save.parent_path());
-    if (!fs::exists(save))
-        fs::copy_file(game / "Savegames" / "Demo" / "sg00.sav", save);
+    fs::remove(save);
+    if (which == "large") {
+        fs::copy_file(data / "Savegames" / "Base" / "sg00.sav", save);
+        fs::permissions(save, fs::perms::owner_write, fs::perm_options::add);
+    } else {
+        constexpr size_t Size = size_t{16} << 20;
+        const auto bytes = demo::BuildSave(Size, Size / 2, 3);
+        WriteFile(save, std::string(bytes.begin(), bytes.end()));
+    }
 
     platform::InitialiseCodePage();
     const std::u8string folder = (game / "").u8string();
