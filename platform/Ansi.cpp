@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace platform {
 
@@ -54,10 +53,11 @@ std::unique_ptr<CodePageTables> BuildTables() {
     return tables;
 }
 
+// A static made once, not call_once: every character converted asks for the tables, and
+// call_once costs a lock's worth on each call with MinGW's threads (a third of a large name
+// table's conversion under wine).
 const CodePageTables& Tables() {
-    static std::once_flag once;
-    static std::unique_ptr<CodePageTables> tables;
-    std::call_once(once, [] { tables = BuildTables(); });
+    static const std::unique_ptr<CodePageTables> tables = BuildTables();
     return *tables;
 }
 
