@@ -56,17 +56,30 @@ std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
     bytes = bytes.substr(0, end);
     std::vector<std::string_view> lines;
     lines.reserve((feeds != 0 ? feeds : returns) + 1);
-    size_t p = 0;
-    while (p < bytes.size()) {
-        size_t start = p;
-        while (p < bytes.size() && bytes[p] != '\r' && bytes[p] != '\n')
+    // Each line ends at the next CR or LF, each found with memchr and kept until passed, so that
+    // no byte is searched twice.
+    const size_t size = bytes.size();
+    const auto next = [&](char c, size_t from) {
+        const void* found = std::memchr(bytes.data() + from, c, size - from);
+        return found == nullptr
+                   ? size
+                   : static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
+    };
+    size_t p = 0, feedAt = feeds != 0 ? next('\n', 0) : size,
+           returnAt = returns != 0 ? next('\r', 0) : size;
+    while (p < size) {
+        if (feedAt < p)
+            feedAt = next('\n', p);
+        if (returnAt < p)
+            returnAt = next('\r', p);
+        const size_t lineEnd = std::min(feedAt, returnAt);
+        lines.push_back(bytes.substr(p, lineEnd - p));
+        p = lineEnd;
+        if (p < size && bytes[p] == '\r')
             ++p;
-        lines.emplace_back(bytes.substr(start, p - start));
+        if (p < size && bytes[p] == '\n')
+            ++p;
         platform::YieldToMessageLoop();
-        if (p < bytes.size() && bytes[p] == '\r')
-            ++p;
-        if (p < bytes.size() && bytes[p] == '\n')
-            ++p;
     }
     return lines;
 }

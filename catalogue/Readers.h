@@ -12,7 +12,8 @@ namespace catalogue {
 
 // Lines split at CR, LF or CR LF (LF CR ends a line and then an empty one); a NUL ends the
 // text. No code-page conversion: the bytes are taken as ANSI text. Each line is a view into
-// bytes: hundreds of thousands of lines copied out cost more than reading the file.
+// bytes: hundreds of thousands of lines copied out cost more than reading the file. Yields
+// after every line.
 std::vector<std::string_view> SplitTextLines(std::string_view bytes);
 
 // A data file's bytes and its lines, which view the bytes (and stay valid as they move).

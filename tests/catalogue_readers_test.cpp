@@ -26,6 +26,8 @@ TEST(text_lines, line_ends_and_nul) {
         {"a\rb\r", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
         {"a\n\rb", {"a", "", "b"}},
+        {"a\rb\rc\n", {"a", "b", "c"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"\n", {""}},
         {std::string("x\ny\nab\0cd\nz", 11), {"x", "y", "ab"}},
