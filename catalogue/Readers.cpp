@@ -38,24 +38,22 @@ size_t CountInChunks(std::string_view text, char c) {
 } // namespace
 
 std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
-    // Room for every line at once: growing moves every line held so far, without a yield. Lines
-    // end in LF or CR LF, in CR alone in a few files. The text ends at its first NUL. Counted a
-    // chunk at a time, with a yield after each: a large file takes milliseconds to scan.
-    constexpr size_t Chunk = 64 * 1024;
-    size_t end = bytes.size(), feeds = 0, returns = 0;
-    for (size_t at = 0; at < end; at += Chunk) {
-        const std::string_view chunk = bytes.substr(at, std::min(Chunk, end - at));
-        const size_t nul = chunk.find('\0');
-        const std::string_view text = chunk.substr(0, nul);
-        feeds += static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-        returns += static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
-        if (nul != std::string_view::npos)
-            end = at + nul;
+    // The text ends at its first NUL, looked for a chunk at a time with a yield after each: a
+    // large file takes milliseconds to search.
+    constexpr size_t Chunk = 1 << 20;
+    for (size_t at = 0; at < bytes.size(); at += Chunk) {
+        const size_t nul = bytes.substr(at, Chunk).find('\0');
+        if (nul != std::string_view::npos) {
+            bytes = bytes.substr(0, at + nul);
+            break;
+        }
         platform::YieldToMessageLoop();
     }
-    bytes = bytes.substr(0, end);
+    // Room for a line every 8 bytes, more than the game's files have (room reserved costs no
+    // memory until used); more lines grow the list, which moves only views. Lines end in LF or
+    // CR LF, in CR alone in a few files.
     std::vector<std::string_view> lines;
-    lines.reserve((feeds != 0 ? feeds : returns) + 1);
+    lines.reserve(bytes.size() / 8 + 1);
     // Each line ends at the next CR or LF, each found with memchr and kept until passed, so that
     // no byte is searched twice.
     const size_t size = bytes.size();
@@ -65,8 +63,7 @@ std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
                    ? size
                    : static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
     };
-    size_t p = 0, feedAt = feeds != 0 ? next('\n', 0) : size,
-           returnAt = returns != 0 ? next('\r', 0) : size;
+    size_t p = 0, feedAt = next('\n', 0), returnAt = next('\r', 0);
     while (p < size) {
         if (feedAt < p)
             feedAt = next('\n', p);

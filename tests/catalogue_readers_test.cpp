@@ -32,9 +32,10 @@ TEST(text_lines, line_ends_and_nul) {
         {"\n", {""}},
         {std::string("x\ny\nab\0cd\nz", 11), {"x", "y", "ab"}},
         {std::string("x\n\0y", 4), {"x"}},
-        // Past the first 64 KiB that are looked at in one go.
-        {"x\n" + std::string(70000, 'y') + std::string("\0z\n", 3), {"x", std::string(70000, 'y')}},
-        {std::string(70000, 'y') + "\rz\r", {std::string(70000, 'y'), "z"}},
+        // Past the first MiB, which is searched for a NUL in one go.
+        {"x\n" + std::string(1100000, 'y') + std::string("\0z\n", 3),
+         {"x", std::string(1100000, 'y')}},
+        {std::string(1100000, 'y') + "\rz\r", {std::string(1100000, 'y'), "z"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.lines, shared_test::TextsOf(SplitTextLines(c.bytes)))
