@@ -21,6 +21,9 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);
 inline constexpr size_t YieldingReadChunk = 1u << 20;
 // How much a save writes, and sends to the disk, between two yields: a few milliseconds' worth.
 inline constexpr size_t YieldingWriteChunk = 4u << 20;
+// A file compared with bytes in memory is read a piece at a time that stays in the processor's
+// cache from its read to its compare.
+inline constexpr size_t CompareChunk = 256u << 10;
 // Between two chunks of a yielding read: a yield, which lets a close end the read, and the
 // window's loop where the slice is over.
 void BetweenChunks(TimeSlice& slice);

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/SaveStepHook.h"
 #include "platform/SaveSteps.h"
+#include "platform/Yield.h"
 
 #include <optional>
 
@@ -66,9 +67,16 @@ std::string SaveSession::Write(const uint8_t* data, size_t size, const FileIdent
                 Steps->DiscardStaged();
         }
     } staged{&steps};
+    // The flush's thread starts while the file is written, and the read-back runs while the
+    // flush does; ended before the staged file is discarded on any way out.
+    AsideTask flush;
     if (!steps.WriteStaged(data, size))
         throw EWriteError();
-    if (!steps.StagedReadsBackAs(data, size))
+    flush.Begin([&steps] { return steps.FlushStaged(); });
+    const bool readsBack = steps.StagedReadsBackAs(data, size);
+    if (!flush.Wait())
+        throw EWriteError();
+    if (!readsBack)
         throw EFCreateError(path, "The new file does not read back as it was written.");
     // Complete and named before the backup changes: a failure up to the replace leaves the old
     // save and the older backup as they were.

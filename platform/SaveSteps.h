@@ -49,8 +49,11 @@ class SaveSteps {
     virtual void RemoveLeftovers(FileIdentity* decided) = 0;
     // Makes the new file in the folder, with the save's mode (and owner where the system allows).
     virtual void CreateStaged() = 0;
-    // False when the data could not all be written and flushed.
+    // False when the data could not all be written.
     virtual bool WriteStaged(const uint8_t* data, size_t size) = 0;
+    // Sends what WriteStaged wrote to the disk; false when it could not. Called on a thread of
+    // its own, while StagedReadsBackAs runs: it yields to nothing.
+    virtual bool FlushStaged() = 0;
     // Whether the new file reads back as data, through its own handle.
     virtual bool StagedReadsBackAs(const uint8_t* data, size_t size) = 0;
     // The complete new file under a staging name of its own, ready to be renamed.

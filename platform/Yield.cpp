@@ -1,7 +1,8 @@
 // The yield to the window's message loop, and the time slices of long work.
 #include "platform/Yield.h"
 
-#include <future>
+#include <condition_variable>
+#include <mutex>
 
 namespace platform {
 
@@ -51,16 +52,66 @@ TimePoint LastLoopRun() {
     return LastRun();
 }
 
-bool RunAside(const std::function<bool()>& work) {
-    std::future<bool> done = std::async(std::launch::async, work);
+struct AsideTask::Shared {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::function<bool()> Work;
+    bool Ending = false, Done = false, Result = false;
+};
+
+AsideTask::AsideTask() : State(std::make_shared<Shared>()) {
+    Thread = std::thread([state = State] {
+        std::unique_lock<std::mutex> lock(state->Lock);
+        state->Changed.wait(lock, [&] { return state->Work || state->Ending; });
+        if (!state->Work)
+            return;
+        const std::function<bool()> work = std::move(state->Work);
+        lock.unlock();
+        const bool result = work();
+        lock.lock();
+        state->Result = result;
+        state->Done = true;
+        state->Changed.notify_all();
+    });
+}
+
+AsideTask::~AsideTask() {
+    {
+        const std::lock_guard<std::mutex> lock(State->Lock);
+        State->Ending = true;
+    }
+    State->Changed.notify_all();
+    Thread.join();
+}
+
+void AsideTask::Begin(std::function<bool()> work) {
+    {
+        const std::lock_guard<std::mutex> lock(State->Lock);
+        State->Work = std::move(work);
+    }
+    State->Changed.notify_all();
+}
+
+bool AsideTask::Wait() {
     TimeSlice slice(1);
-    while (done.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(State->Lock);
+            if (State->Changed.wait_for(lock, std::chrono::milliseconds(2),
+                                        [&] { return State->Done; }))
+                return State->Result;
+        }
         if (slice.Over())
             YieldAtSliceEnd();
         else
             YieldToMessageLoop();
     }
-    return done.get();
+}
+
+bool RunAside(const std::function<bool()>& work) {
+    AsideTask task;
+    task.Begin(work);
+    return task.Wait();
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -79,6 +81,26 @@ class YieldThrottle {
 // its result: for one call of the system that no slice can cut, as a flush of a large file to
 // the disk or the return of a gigabyte of memory. The work touches nothing the loop does.
 bool RunAside(const std::function<bool()>& work);
+
+// The same in steps: the thread starts with the task, before its work is known, so that its
+// start overlaps what the caller does first; the caller may go on with other work while the
+// task's runs, then waits. Its end waits for work begun, and drops work never begun.
+class AsideTask {
+  public:
+    AsideTask();
+    ~AsideTask();
+    AsideTask(const AsideTask&) = delete;
+    AsideTask& operator=(const AsideTask&) = delete;
+
+    void Begin(std::function<bool()> work); // once
+    // Yields to the window's loop until the work has ended; its result.
+    bool Wait();
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> State;
+    std::thread Thread;
+};
 
 // From this size on a buffer goes back to the system on a thread of its own (ReleaseAside):
 // a tenth of a second a gigabyte, where a thread costs a fraction of a millisecond.

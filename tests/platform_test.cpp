@@ -11,6 +11,7 @@
 #include "platform/Strings.h"
 #include "platform/Yield.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -220,6 +221,34 @@ TEST(run_aside, the_window_loop_runs_until_the_work_on_its_own_thread_ends) {
         EXPECT_TRUE(text.empty() && text.capacity() < 16) << size;
         EXPECT_TRUE(lines.empty() && lines.capacity() == 0) << size;
     }
+}
+
+TEST(aside_task, the_callers_work_runs_while_the_tasks_does_and_its_end_waits_for_it) {
+    // The caller goes on once the work is handed over: the work sees what the caller does after.
+    std::atomic<bool> callerWent{false};
+    {
+        AsideTask task;
+        task.Begin([&] {
+            for (int k = 0; k < 2000 && !callerWent; ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return callerWent.load();
+        });
+        callerWent = true;
+        EXPECT_TRUE(task.Wait()) << "the work saw the caller go on";
+    }
+    // Left without a wait, as on an error: the end waits for the work begun.
+    std::atomic<bool> ended{false};
+    {
+        AsideTask task;
+        task.Begin([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ended = true;
+            return true;
+        });
+    }
+    EXPECT_TRUE(ended);
+    // Never begun: its end runs nothing and returns.
+    { AsideTask unused; }
 }
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)

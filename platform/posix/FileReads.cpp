@@ -96,7 +96,7 @@ bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take
     struct stat info {};
     FileHandle file = OpenForReading(path, info);
     size = info.st_size;
-    std::vector<uint8_t> chunk(std::min(static_cast<size_t>(size), detail::YieldingReadChunk));
+    std::vector<uint8_t> chunk(std::min(static_cast<size_t>(size), detail::CompareChunk));
     TimeSlice slice(1);
     for (int64_t done = 0; done < size;) {
         const size_t want = std::min(chunk.size(), static_cast<size_t>(size - done));

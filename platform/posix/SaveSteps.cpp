@@ -214,7 +214,7 @@ int StageBackupOf(int folder, const SaveNames& names, const struct stat& old, st
 // The bytes the new file holds, read back through its own descriptor: a file system that takes a
 // write and keeps other bytes fails the save here, before the old save is touched.
 bool ReadsBackAs(int fd, const uint8_t* data, size_t size) {
-    std::vector<uint8_t> back(std::min<size_t>(size, 1u << 20));
+    std::vector<uint8_t> back(std::min<size_t>(size, detail::CompareChunk));
     TimeSlice slice(1);
     for (size_t done = 0; done < size;) {
         if (done > 0)
@@ -288,19 +288,17 @@ class PosixSaveSteps final : public detail::SaveSteps {
     bool WriteStaged(const uint8_t* data, size_t size) override {
         // A chunk at a time, each on its way to the disk before the next, with a yield between
         // them: a gigabyte written and flushed at once holds the window for seconds.
-        return detail::InChunks(size, detail::YieldingWriteChunk,
-                                [&](size_t done, size_t chunk) {
-                                    if (!WriteAll(Staged.Fd, data + done, chunk))
-                                        return false;
-                                    ::sync_file_range(Staged.Fd, static_cast<off_t>(done),
-                                                      static_cast<off_t>(chunk),
-                                                      SYNC_FILE_RANGE_WAIT_BEFORE |
-                                                          SYNC_FILE_RANGE_WRITE |
-                                                          SYNC_FILE_RANGE_WAIT_AFTER);
-                                    return true;
-                                }) &&
-               RunAside([fd = Staged.Fd] { return ::fsync(fd) == 0; });
+        return detail::InChunks(size, detail::YieldingWriteChunk, [&](size_t done, size_t chunk) {
+            if (!WriteAll(Staged.Fd, data + done, chunk))
+                return false;
+            if (done + chunk < size) // the last goes with the flush
+                ::sync_file_range(Staged.Fd, static_cast<off_t>(done), static_cast<off_t>(chunk),
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                      SYNC_FILE_RANGE_WAIT_AFTER);
+            return true;
+        });
     }
+    bool FlushStaged() override { return ::fsync(Staged.Fd) == 0; }
     bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
         return ReadsBackAs(Staged.Fd, data, size);
     }

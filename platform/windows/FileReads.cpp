@@ -101,7 +101,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, bool yielding) {
 bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take) {
     const Handle file = OpenForReading(path);
     size = SizeOf(file, path);
-    std::vector<uint8_t> chunk(std::min(static_cast<size_t>(size), detail::YieldingReadChunk));
+    std::vector<uint8_t> chunk(std::min(static_cast<size_t>(size), detail::CompareChunk));
     TimeSlice slice(1);
     for (int64_t done = 0; done < size;) {
         DWORD got = 0;

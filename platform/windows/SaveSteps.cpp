@@ -105,7 +105,7 @@ bool ReadsBackAs(HANDLE file, const uint8_t* data, size_t size) {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
         return false;
-    std::vector<uint8_t> back(std::min<size_t>(size, 1u << 20));
+    std::vector<uint8_t> back(std::min<size_t>(size, detail::CompareChunk));
     TimeSlice slice(1);
     for (size_t done = 0; done < size;) {
         if (done > 0)
@@ -184,12 +184,11 @@ class WindowsSaveSteps final : public detail::SaveSteps {
     }
     bool WriteStaged(const uint8_t* data, size_t size) override {
         // A chunk at a time with a yield between them; flushed once, at the end.
-        return detail::InChunks(size, detail::YieldingWriteChunk,
-                                [&](size_t done, size_t chunk) {
-                                    return WriteAll(Out.Value, data + done, chunk);
-                                }) &&
-               RunAside([file = Out.Value] { return FlushFileBuffers(file) != 0; });
+        return detail::InChunks(size, detail::YieldingWriteChunk, [&](size_t done, size_t chunk) {
+            return WriteAll(Out.Value, data + done, chunk);
+        });
     }
+    bool FlushStaged() override { return FlushFileBuffers(Out.Value) != 0; }
     bool StagedReadsBackAs(const uint8_t* data, size_t size) override {
         return ReadsBackAs(Out.Value, data, size);
     }
