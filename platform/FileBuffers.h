@@ -20,7 +20,7 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size);
 // How much a yielding read takes between two yields.
 inline constexpr size_t YieldingReadChunk = 1u << 20;
 // How much a save writes, and sends to the disk, between two yields: a few milliseconds' worth.
-inline constexpr size_t YieldingWriteChunk = 4u << 20;
+inline constexpr size_t YieldingWriteChunk = 2u << 20;
 // A file compared with bytes in memory is read a piece at a time that stays in the processor's
 // cache from its read to its compare.
 inline constexpr size_t CompareChunk = 256u << 10;

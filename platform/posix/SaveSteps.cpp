@@ -286,13 +286,18 @@ class PosixSaveSteps final : public detail::SaveSteps {
             KeepOwnership(Staged.Fd, Old);
     }
     bool WriteStaged(const uint8_t* data, size_t size) override {
-        // A chunk at a time, each on its way to the disk before the next, with a yield between
-        // them: a gigabyte written and flushed at once holds the window for seconds.
+        // A chunk at a time with a yield between them: a gigabyte written and flushed at once
+        // holds the window for seconds. Each chunk is sent on its way to the disk once written,
+        // and the one before it waited for, so that the disk takes one while the next is written.
+        const int fd = Staged.Fd;
         return detail::InChunks(size, detail::YieldingWriteChunk, [&](size_t done, size_t chunk) {
-            if (!WriteAll(Staged.Fd, data + done, chunk))
+            if (!WriteAll(fd, data + done, chunk))
                 return false;
-            if (done + chunk < size) // the last goes with the flush
-                ::sync_file_range(Staged.Fd, static_cast<off_t>(done), static_cast<off_t>(chunk),
+            ::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(chunk),
+                              SYNC_FILE_RANGE_WRITE);
+            if (done > 0)
+                ::sync_file_range(fd, static_cast<off_t>(done - detail::YieldingWriteChunk),
+                                  static_cast<off_t>(detail::YieldingWriteChunk),
                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                                       SYNC_FILE_RANGE_WAIT_AFTER);
             return true;
