@@ -128,7 +128,7 @@ void EveryPath(benchmark::internal::Benchmark* benchmark) {
 
 } // namespace
 
-// path: 0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512.
+// path: 0 scalar, 1 SSE2, 2 AVX2.
 BENCHMARK(BM_Memchr_Random)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Anchor_Random)->Apply(EveryPath);
 BENCHMARK(BM_Memchr_MostlyZeros)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@ struct Stop {
 };
 
 // Where a vector path starts: after the offsets before the first 64-byte boundary, checked one
-// by one so that every vector load after them is aligned and none spans two cache lines. Settled
+// by one so that each step's first vector is loaded from a cache line of its own. Settled
 // when a match lies among them, or when the image is too short for the vector path (which then
 // leaves every offset to the next path).
 struct Head {
@@ -49,54 +49,6 @@ inline Head ScanHead(const uint8_t* bytes, int32_t size, Pattern pattern) {
 }
 
 #if defined(EDITOR_HAVE_VECTOR_DISPATCH)
-// The 16 bytes after a's last, from its successor b, in front of a's own: GCC 12 takes the
-// intrinsic's unused merge operand for an uninitialised value.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i CarryIn(__m512i b,
-                                                                                  __m512i a) {
-    return _mm512_alignr_epi32(b, a, 4);
-}
-#pragma GCC diagnostic pop
-
-// Each vector is loaded once, at a 64-byte boundary. Shifted by one and by two bytes within the
-// registers, with the next vector's first bytes carried in, it gives each candidate offset its
-// second and third byte; comparing the first and the third bytes first leaves the second to the
-// rare vector with a candidate. Two vectors a step, tested together. Returns a match, or the
-// first offset left unexamined.
-// valignd carries the next vector's first 16 bytes into place; vpalignr then shifts within each
-// 16-byte lane.
-__attribute__((target("avx512f,avx512bw"))) Stop ScanAvx512(const uint8_t* bytes, int32_t size,
-                                                            Pattern pattern) {
-    const Head head = ScanHead(bytes, size, pattern);
-    if (head.Settled)
-        return *head.Settled;
-    const __m512i v0 = _mm512_set1_epi8(static_cast<char>(pattern.P0));
-    const __m512i v1 = _mm512_set1_epi8(static_cast<char>(pattern.P1));
-    const __m512i v2 = _mm512_set1_epi8(static_cast<char>(pattern.P2));
-    __m512i a = _mm512_load_si512(bytes + head.End);
-    int32_t p = head.End + 64;
-    for (; p + 128 <= size; p += 128) {
-        const __m512i b = _mm512_load_si512(bytes + p), c = _mm512_load_si512(bytes + p + 64);
-        const __m512i ta = CarryIn(b, a), tb = CarryIn(c, b);
-        __mmask64 ka = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, v0),
-                                                   _mm512_alignr_epi8(ta, a, 2), v2);
-        __mmask64 kb = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(b, v0),
-                                                   _mm512_alignr_epi8(tb, b, 2), v2);
-        if (!_kortestz_mask64_u8(ka, kb)) {
-            ka = _mm512_mask_cmpeq_epi8_mask(ka, _mm512_alignr_epi8(ta, a, 1), v1);
-            kb = _mm512_mask_cmpeq_epi8_mask(kb, _mm512_alignr_epi8(tb, b, 1), v1);
-            if (!_kortestz_mask64_u8(ka, kb)) {
-                const uint64_t first = _cvtmask64_u64(ka);
-                return first != 0 ? Stop{p - 64 + __builtin_ctzll(first), true}
-                                  : Stop{p + __builtin_ctzll(_cvtmask64_u64(kb)), true};
-            }
-        }
-        a = c;
-    }
-    return {p - 64, false};
-}
-
 // 128 candidate offsets a step, four vectors of 32: each compared with the first byte where it
 // starts and with another of the pattern's bytes where that stands, the last byte left to the
 // rare step with a candidate. Loads one and two bytes on cost less than shifting the loaded
@@ -173,7 +125,7 @@ int32_t ScanScalar(const uint8_t* bytes, int32_t size, Pattern pattern, int32_t 
 }
 
 ScanPath Widest() {
-    for (ScanPath path : {ScanPath::Avx512, ScanPath::Avx2, ScanPath::Sse2})
+    for (ScanPath path : {ScanPath::Avx2, ScanPath::Sse2})
         if (HasScanPath(path))
             return path;
     return ScanPath::Scalar;
@@ -183,8 +135,6 @@ ScanPath Widest() {
 
 const char* ScanPathName(ScanPath path) {
     switch (path) {
-    case ScanPath::Avx512:
-        return "AVX-512";
     case ScanPath::Avx2:
         return "AVX2";
     case ScanPath::Sse2:
@@ -198,11 +148,6 @@ const char* ScanPathName(ScanPath path) {
 bool HasScanPath(ScanPath path) {
     switch (path) {
 #if defined(EDITOR_HAVE_VECTOR_DISPATCH)
-    case ScanPath::Avx512: {
-        static const bool has =
-            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-        return has;
-    }
     case ScanPath::Avx2: {
         static const bool has = __builtin_cpu_supports("avx2");
         return has;
@@ -228,13 +173,9 @@ int32_t FindOn(ScanPath path, const uint8_t* bytes, int32_t size, Pattern patter
     Stop stop{0, false};
     switch (path) {
 #if defined(EDITOR_HAVE_VECTOR_DISPATCH)
-    case ScanPath::Avx512:
-        stop = ScanAvx512(bytes, size, pattern);
-        break;
     case ScanPath::Avx2:
         stop = ScanAvx2(bytes, size, pattern);
         break;
-
 #endif
 #if defined(__SSE2__)
     case ScanPath::Sse2:

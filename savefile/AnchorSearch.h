@@ -16,10 +16,11 @@ inline constexpr int32_t AnchorScanWindow = 4 << 20;
 int32_t FindAnchorPatternYielding(const uint8_t* bytes, int32_t size);
 
 // The search's paths, narrowest first. Every path gives the same offset; the tests and the
-// benchmark compare them.
-enum class ScanPath { Scalar, Sse2, Avx2, Avx512 };
-inline constexpr ScanPath ScanPaths[] = {ScanPath::Scalar, ScanPath::Sse2, ScanPath::Avx2,
-                                         ScanPath::Avx512};
+// benchmark compare them. No AVX-512 path: on processors that have it, 512-bit vectors lower the
+// clock, and the AVX2 path searches faster than one (as the C library's own search stays with
+// 256 bits there).
+enum class ScanPath { Scalar, Sse2, Avx2 };
+inline constexpr ScanPath ScanPaths[] = {ScanPath::Scalar, ScanPath::Sse2, ScanPath::Avx2};
 const char* ScanPathName(ScanPath path);
 // Whether this build and this processor have it; a path it lacks searches as the scalar one.
 bool HasScanPath(ScanPath path);
