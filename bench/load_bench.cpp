@@ -425,7 +425,8 @@ int main(int argc, char** argv) {
     if (!onDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int failures = 0;
-    // LOAD_BENCH_CASES="100k 1g" runs those loads alone, for a profile of one.
+    // LOAD_BENCH_CASES="100k 1g" runs those loads alone, for a profile of one; "paint", the
+    // first paints alone.
     const QStringList only =
         qEnvironmentVariable("LOAD_BENCH_CASES").split(' ', Qt::SkipEmptyParts);
     for (const char* which : {"real", "20k", "100k", "620k", "64m", "1g"}) {
@@ -443,7 +444,7 @@ int main(int argc, char** argv) {
         failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    if (!only.isEmpty())
+    if (!only.isEmpty() && !only.contains("paint"))
         return failures;
     // Alternating runs, so that all see the same machine; medians of each.
     std::map<Shown, std::vector<double>> times;
