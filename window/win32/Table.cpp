@@ -87,7 +87,10 @@ void TTable::SelectRow(int index) {
 }
 
 void TTable::RowChanged(int index) {
-    SendMessageW(Window, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
+    // A hidden table draws every row when shown: a load's hundred rows, each a call to the
+    // system that wine sends on to its server, are left to that.
+    if (IsWindowVisible(Window))
+        SendMessageW(Window, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
 }
 
 LRESULT TTable::CustomDraw(NMLVCUSTOMDRAW& draw) {
