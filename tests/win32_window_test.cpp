@@ -62,7 +62,8 @@ void SendKey(HWND target, WPARAM key, std::initializer_list<int> held = {}) {
     Pump();
 }
 
-// The tooltip of the list's own (its tool is the list), made with its first mark; none before.
+// The tooltip of the list's own (its tool is the list), made when the mouse first comes over a
+// list with a marked or dimmed entry; none before.
 HWND TipWindowOf(HWND list) {
     struct Search {
         HWND List, Found = nullptr;

@@ -80,28 +80,31 @@ void TListBox::EntryChanged(int index) {
 }
 
 void TListBox::MarkChanged(int index) {
-    if (Tooltip == nullptr) {
-        // A tooltip of the list's own, over its whole client area; its text is the marked
-        // entry's tip under the mouse.
-        Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, Window,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = Window;
-        tool.uId = 1;
-        tool.rect = {0, 0, 0x7FFF, 0x7FFF};
-        tool.lpszText = const_cast<wchar_t*>(L"");
-        SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        SendMessageW(Tooltip, TTM_SETMAXTIPWIDTH, 0, 0x7FFF);
-        // In the list's own font, which has the entries' Chinese; the system's tip font may
-        // not. Marks come after a load, once the list has its final font.
-        SendMessageW(Tooltip, WM_SETFONT,
-                     static_cast<WPARAM>(SendMessageW(Window, WM_GETFONT, 0, 0)), FALSE);
-    }
-    if (index == TipEntry)
+    TipsWanted = true;
+    if (Tooltip != nullptr && index == TipEntry)
         UpdateTip();
     RedrawEntry(index);
+}
+
+void TListBox::MakeTooltip() {
+    // A tooltip of the list's own, over its whole client area; its text is the marked entry's
+    // tip under the mouse. Made when the mouse first comes over a list with tips: a window
+    // made under wine takes milliseconds, and a load marks its entries before anyone looks.
+    Tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, Window, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Window;
+    tool.uId = 1;
+    tool.rect = {0, 0, 0x7FFF, 0x7FFF};
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(Tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(Tooltip, TTM_SETMAXTIPWIDTH, 0, 0x7FFF);
+    // In the list's own font, which has the entries' Chinese; the system's tip font may
+    // not. The list has its final font by the time the mouse comes.
+    SendMessageW(Tooltip, WM_SETFONT, static_cast<WPARAM>(SendMessageW(Window, WM_GETFONT, 0, 0)),
+                 FALSE);
 }
 
 int TListBox::EntryAt(LPARAM at) const {
@@ -322,7 +325,9 @@ LRESULT CALLBACK TListBox::Subclassed(HWND window, UINT message, WPARAM wParam, 
         self->TypeAhead(static_cast<wchar_t>(wParam));
         return 0;
     }
-    if (self->Tooltip != nullptr && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    if (self->TipsWanted && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+        if (self->Tooltip == nullptr)
+            self->MakeTooltip();
         MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
         SendMessageW(self->Tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
         if (message == WM_MOUSEMOVE)

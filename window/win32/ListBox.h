@@ -58,6 +58,7 @@ class TListBox : public ListControl {
     void FitColumn();
     void RedrawEntry(int index);
     // The mouse moved over the list: the tip follows the entry under it.
+    void MakeTooltip();
     void Hovered(LPARAM at);
     void UpdateTip();
     // The line of the list's font, measured once a font.
@@ -70,7 +71,8 @@ class TListBox : public ListControl {
     bool Selecting = false;    // the program is selecting: no click event
     int EntryPixels = 0;       // the entries' height, once set
     int ExtentPixels = 0;      // how far the list scrolls sideways, once set
-    HWND Tooltip = nullptr;    // made with the first mark
+    HWND Tooltip = nullptr;    // made when the mouse first comes over an entry with a tip
+    bool TipsWanted = false;   // an entry has had a mark or a note
     int TipEntry = -1;         // the entry under the mouse
     BoldFont Bold;
     HFONT LineFont = nullptr;
