@@ -35,6 +35,25 @@ size_t CountInChunks(std::string_view text, char c) {
     return count;
 }
 
+// Where the run of bytes below 0x80 that starts at `from` ends: at the first byte of 0x80 or
+// more, the first `stop`, or the text's end. Eight bytes a step: a name table is mostly such
+// runs.
+size_t AsciiRunEnd(std::string_view text, size_t from, char stop) {
+    constexpr uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+    const uint64_t stops = Ones * static_cast<uint8_t>(stop);
+    size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        const uint64_t x = word ^ stops; // a zero byte where the stop stands
+        if (((word & Highs) | ((x - Ones) & ~x & Highs)) != 0)
+            break;
+    }
+    while (at < text.size() && static_cast<uint8_t>(text[at]) < 0x80 && text[at] != stop)
+        ++at;
+    return at;
+}
+
 } // namespace
 
 std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
@@ -116,14 +135,13 @@ NameTableText DecodeNameTable(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<uint8_t>(bytes[i]);
         if (lead < 0x80) {
-            // A run of ASCII up to its line's end, at once.
-            size_t end = i + 1;
-            while (end < bytes.size() && static_cast<uint8_t>(bytes[end]) < 0x80 &&
-                   bytes[end - 1] != '\n')
-                ++end;
+            // A run of ASCII up to and with its line's end, at once.
+            size_t end = AsciiRunEnd(bytes, i, '\n');
+            const bool lineEnd = end < bytes.size() && bytes[end] == '\n';
+            end += lineEnd ? 1 : 0;
             text.append(bytes.data() + i, end - i);
             i = end;
-            if (bytes[end - 1] == '\n')
+            if (lineEnd)
                 platform::YieldToMessageLoop(); // a large table takes a while to convert
             continue;
         }

@@ -65,6 +65,7 @@ TEST(name_table, decoding_and_the_leading_question_mark) {
         {Bom + "k|A\r\n", "k|A\r\n", 6},
         {"?k\r", "k\r", 3},
         {"k|\xE5\x90\x8D\r", Ansi("k|名\r"), 5},
+        {"abcdefghijk\nlmnopqrstuv\xE5\x90\x8Dwxyz", Ansi("abcdefghijk\nlmnopqrstuv名wxyz"), 29},
         {"\xFF", "", 0},
         {"a\xE5\x90", "", 0},               // cut inside a character
         {"a\xC3(b", "", 0},                 // broken continuation
