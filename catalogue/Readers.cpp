@@ -22,19 +22,6 @@ std::string_view NameLine(std::string_view text, size_t start, size_t end) {
     return line.substr(0, line.find('\0'));
 }
 
-// How often `c` occurs in text, counted a chunk at a time with a yield after each: a large
-// table takes milliseconds to scan.
-size_t CountInChunks(std::string_view text, char c) {
-    constexpr size_t Chunk = 64 * 1024;
-    size_t count = 0;
-    for (size_t at = 0; at < text.size(); at += Chunk) {
-        const std::string_view chunk = text.substr(at, Chunk);
-        count += static_cast<size_t>(std::count(chunk.begin(), chunk.end(), c));
-        platform::YieldToMessageLoop();
-    }
-    return count;
-}
-
 // Where the run of bytes below 0x80 that starts at `from` ends: at the first byte of 0x80 or
 // more, the first `stop`, or the text's end. Eight bytes a step: a name table is mostly such
 // runs.
@@ -176,7 +163,9 @@ std::vector<std::string_view> ScanItemNameLines(const NameTableText& table) {
     const std::string_view text = table.Text;
     const int64_t bound = table.Bound - 1;
     std::vector<std::string_view> lines;
-    lines.reserve(CountInChunks(text, '\r') / 2 + 1); // an odd line of each two
+    // Room for an odd line every 16 bytes, more than a table has (room reserved costs no memory
+    // until used), without a count of the lines first; more lines grow the list of views.
+    lines.reserve(text.size() / 16 + 1);
     int64_t p = 0, crCount = 0;
     size_t next = 0, lineStart = 0; // lineStart: byte offset just past the last CR seen
     int sinceYield = 0;

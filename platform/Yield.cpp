@@ -59,8 +59,8 @@ struct AsideTask::Shared {
     bool Ending = false, Done = false, Result = false;
 };
 
-AsideTask::AsideTask() : State(std::make_shared<Shared>()) {
-    Thread = std::thread([state = State] {
+AsideTask::AsideTask() : State(std::make_unique<Shared>()) {
+    Thread = std::thread([state = State.get()] {
         std::unique_lock<std::mutex> lock(state->Lock);
         state->Changed.wait(lock, [&] { return state->Work || state->Ending; });
         if (!state->Work)

@@ -98,7 +98,7 @@ class AsideTask {
 
   private:
     struct Shared;
-    std::shared_ptr<Shared> State;
+    std::unique_ptr<Shared> State; // the thread's and the caller's, until the thread is joined
     std::thread Thread;
 };
 
