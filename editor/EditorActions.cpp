@@ -12,6 +12,7 @@
 #include "savefile/PlayerRecord.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 
 namespace editor {
@@ -230,21 +231,7 @@ void EditorActions::Save() {
     // One save at a time in the folder, among editors, from the question to the write; not
     // while the confirmation is shown.
     std::optional<platform::SaveSession> session(std::in_place, State.SavePath);
-    // The game may have saved again since the load, or another file may stand in its place: the
-    // loaded image would replace it unseen. Asked before anything changes, so No leaves all as is.
-    // The bytes decide, not the times: a file system with 2-second modification times and no
-    // change time hides a rewrite, and a stick back under another device number shows a change
-    // that is none.
     const platform::FileIdentity now = platform::IdentityOfFile(State.SavePath);
-    const bool sameBytes = savefile::IsFileAsLoaded(State.SavePath, State.SaveImage,
-                                                    State.AnchorOffset, State.Slots.FileBytes());
-    const std::string link =
-        State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
-    if (!sameBytes || !link.empty()) {
-        if (!Window.AskYesNo(link.empty() ? std::string(ChangedOnDiskQuestion)
-                                          : ReplacedByLinkQuestion(link)))
-            return;
-    }
     const auto editable = [this](bool on) {
         Window.SetButtonEnabled(ButtonId::Modify, on);
         Window.SetButtonEnabled(ButtonId::Save, on);
@@ -253,11 +240,38 @@ void EditorActions::Save() {
     editable(false);
     std::string backupElsewhere;
     try {
-        // From the bytes as loaded each time, so that a second try writes the same.
-        State.InventoryBlock = State.Slots.Encoded();
-        savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
-        // The file as decided on above: one that changes during the write is left as it is.
-        backupElsewhere = savefile::SaveImageToFile(State.SaveImage, *session, &now);
+        // The new file is staged where the folder shows nothing, and the question below is
+        // settled while the disk takes it; a failure waits for the question, as the write did.
+        std::exception_ptr staging;
+        try {
+            // From the bytes as loaded each time, so that a second try writes the same.
+            State.InventoryBlock = State.Slots.Encoded();
+            savefile::WriteInventoryBlock(State.SaveImage, State.AnchorOffset,
+                                          State.InventoryBlock);
+            // `now` is the file decided on: one that changes during the write is left as it is.
+            savefile::StageSaveImage(State.SaveImage, *session, &now);
+        } catch (...) {
+            staging = std::current_exception();
+        }
+        // The game may have saved again since the load, or another file may stand in its place:
+        // the loaded image would replace it unseen. Asked before the save changes, so No leaves
+        // all as is. The bytes decide, not the times: a file system with 2-second modification
+        // times and no change time hides a rewrite, and a stick back under another device
+        // number shows a change that is none.
+        const bool sameBytes = savefile::IsFileAsLoaded(
+            State.SavePath, State.SaveImage, State.AnchorOffset, State.Slots.FileBytes());
+        const std::string link =
+            State.LoadedFile.Link ? std::string() : platform::LinkTarget(State.SavePath);
+        if ((!sameBytes || !link.empty()) &&
+            !Window.AskYesNo(link.empty() ? std::string(ChangedOnDiskQuestion)
+                                          : ReplacedByLinkQuestion(link))) {
+            session.reset(); // the staged file goes
+            editable(true);
+            return;
+        }
+        if (staging)
+            std::rethrow_exception(staging);
+        backupElsewhere = session->Commit();
     } catch (...) {
         // The save on disk is still the old one: the edits, their marks and their history stay,
         // and Save can be pressed again once the cause is gone.
@@ -267,9 +281,11 @@ void EditorActions::Save() {
     session.reset(); // the folder is free for other editors while the confirmation is shown
     Done.clear();    // the edits now belong to the file
     Undone.clear();
-    savefile::ReleaseSaveImage(State.SaveImage);
-    Window.ShowMessage(backupElsewhere.empty() ? std::string(SavedMessage)
-                                               : SavedWithOwnBackupMessage(backupElsewhere));
+    // The image goes back to the system while the confirmation is shown.
+    platform::ReleaseWhile(State.SaveImage, [&] {
+        Window.ShowMessage(backupElsewhere.empty() ? std::string(SavedMessage)
+                                                   : SavedWithOwnBackupMessage(backupElsewhere));
+    });
 }
 
 void EditorActions::Undo() {

@@ -101,8 +101,19 @@ class SaveSession {
     // read-only on Windows), else nothing.
     std::string Write(const uint8_t* data, size_t size, const FileIdentity* expected);
 
+    // Write in two calls, with the caller's own work between them while the disk takes the new
+    // file: Stage writes it under no name the folder shows (on Windows a staging name) and
+    // begins its flush and its read-back, each on a thread; Commit waits for them and makes it
+    // the save. Either raises Write's errors. The data stay as they are until Commit has
+    // returned. A session ended before Commit, or whose Stage or Commit failed, leaves the
+    // folder as it was, the cleanup of leftovers aside.
+    void Stage(const uint8_t* data, size_t size, const FileIdentity* expected);
+    std::string Commit();
+
   private:
+    struct Staging;
     std::unique_ptr<detail::SaveSteps> Steps;
+    std::unique_ptr<Staging> Staged; // from Stage to Commit
 };
 
 inline constexpr int64_t MaxFileSize = 0x7FFFFFFF; // sizes are signed 32-bit

@@ -57,4 +57,15 @@ void ReleaseAside(TMemoryStream& stream) {
     ReleaseAside(bytes);
 }
 
+void ReleaseWhile(TMemoryStream& stream, const std::function<void()>& meanwhile) {
+    std::vector<uint8_t> bytes = stream.Take();
+    AsideTask release; // its end waits for the release, whatever meanwhile raises
+    release.Begin([&bytes] {
+        std::vector<uint8_t>().swap(bytes);
+        return true;
+    });
+    meanwhile();
+    release.Wait();
+}
+
 } // namespace platform

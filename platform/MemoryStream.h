@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -36,5 +37,8 @@ class TMemoryStream {
 // Empties the stream; a large content goes back to the system on a thread of its own, while the
 // window's loop runs (a tenth of a second a gigabyte).
 void ReleaseAside(TMemoryStream& stream);
+// Empties the stream on a thread of its own while `meanwhile` runs (a confirmation shown, say),
+// then waits for the thread, yielding to the window's loop.
+void ReleaseWhile(TMemoryStream& stream, const std::function<void()>& meanwhile);
 
 } // namespace platform

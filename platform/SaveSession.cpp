@@ -6,6 +6,7 @@
 #include "platform/Yield.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace platform {
 
@@ -40,6 +41,24 @@ void BackUp(detail::SaveSteps& steps, const FileIdentity* expected) {
 
 } // namespace
 
+// A staged file from Stage to Commit; ended any other way, it is discarded.
+struct SaveSession::Staging {
+    explicit Staging(detail::SaveSteps& steps) : Steps(steps) {}
+    ~Staging() {
+        ReadBack.reset(); // the threads end before the file they use goes
+        Flush.reset();
+        if (Made)
+            Steps.DiscardStaged();
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    detail::SaveSteps& Steps;
+    bool Made = false, Exists = false;
+    std::optional<FileIdentity> Decided; // the cleanup's own change taken in, never another's
+    std::optional<AsideTask> Flush, ReadBack;
+};
+
 SaveSession::SaveSession(const std::string& path) : Steps(detail::HoldForSave(path)) {
     detail::SaveStep("held");
 }
@@ -47,50 +66,59 @@ SaveSession::SaveSession(const std::string& path) : Steps(detail::HoldForSave(pa
 SaveSession::~SaveSession() = default;
 
 std::string SaveSession::Write(const uint8_t* data, size_t size, const FileIdentity* expected) {
+    Stage(data, size, expected);
+    return Commit();
+}
+
+void SaveSession::Stage(const uint8_t* data, size_t size, const FileIdentity* expected) {
     detail::SaveSteps& steps = *Steps;
-    const std::string& path = steps.Path;
+    Staged.reset();
+    auto staging = std::make_unique<Staging>(steps);
     // The save itself must be replaceable in the end: where it could not be, nothing is made.
-    const bool exists = steps.RefuseEarly();
-    std::optional<FileIdentity> decided;
+    staging->Exists = steps.RefuseEarly();
     if (expected != nullptr)
-        decided = *expected;
-    expected = decided ? &*decided : nullptr; // the cleanup's own change taken in, never another's
+        staging->Decided = *expected;
     if (steps.Locked)
-        steps.RemoveLeftovers(decided ? &*decided : nullptr);
+        steps.RemoveLeftovers(staging->Decided ? &*staging->Decided : nullptr);
 
     steps.CreateStaged();
-    // Up to the replace every way out, the test hook's included, leaves no staged file.
-    struct Staged {
-        detail::SaveSteps* Steps;
-        ~Staged() {
-            if (Steps != nullptr)
-                Steps->DiscardStaged();
-        }
-    } staged{&steps};
-    // The flush's thread starts while the file is written, and the read-back runs while the
-    // flush does; ended before the staged file is discarded on any way out.
-    AsideTask flush;
+    staging->Made = true;
+    // The threads start while the file is written; the flush and the read-back then run beside
+    // each other and beside the caller's own work, until Commit.
+    staging->Flush.emplace();
+    staging->ReadBack.emplace();
     if (!steps.WriteStaged(data, size))
         throw EWriteError();
-    flush.Begin([&steps] { return steps.FlushStaged(); });
-    const bool readsBack = steps.StagedReadsBackAs(data, size);
-    if (!flush.Wait())
+    staging->Flush->Begin([&steps] { return steps.FlushStaged(); });
+    staging->ReadBack->Begin([&steps, data, size] { return steps.StagedReadsBackAs(data, size); });
+    Staged = std::move(staging);
+}
+
+std::string SaveSession::Commit() {
+    if (!Staged)
+        throw std::logic_error("SaveSession::Commit without a staged file");
+    // Up to the replace every way out, the test hook's included, leaves no staged file.
+    const std::unique_ptr<Staging> staging = std::move(Staged);
+    detail::SaveSteps& steps = *Steps;
+    const bool flushed = staging->Flush->Wait(), readsBack = staging->ReadBack->Wait();
+    if (!flushed)
         throw EWriteError();
     if (!readsBack)
-        throw EFCreateError(path, "The new file does not read back as it was written.");
+        throw EFCreateError(steps.Path, "The new file does not read back as it was written.");
     // Complete and named before the backup changes: a failure up to the replace leaves the old
     // save and the older backup as they were.
     steps.NameStaged();
     detail::SaveStep("written");
 
-    if (exists)
+    const FileIdentity* expected = staging->Decided ? &*staging->Decided : nullptr;
+    if (staging->Exists)
         BackUp(steps, expected);
     detail::SaveStep("replacing");
     if (!steps.Replace([&](const FileIdentity* old) {
-            return !exists || detail::StillAsDecided(old, expected, true);
+            return !staging->Exists || detail::StillAsDecided(old, expected, true);
         }))
-        throw EFCreateError(path, detail::ChangedWhileSaving);
-    staged.Steps = nullptr; // it is the save now
+        throw EFCreateError(steps.Path, detail::ChangedWhileSaving);
+    staging->Made = false; // it is the save now
     detail::SaveStep("replaced");
     return steps.BackupElsewhere;
 }

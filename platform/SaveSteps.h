@@ -22,10 +22,10 @@ bool StillAsDecided(const FileIdentity* now, const FileIdentity* expected, bool 
 inline constexpr const char* ChangedWhileSaving =
     "The file changed while it was being saved, and was left as it is.";
 
-// What a save does on one system, step by step; SaveSession::Write puts the steps in their
-// order, once for every system. A step that fails raises the system's error, naming the file,
-// unless it says otherwise; the staged file, once made, is discarded by Write on every way out
-// but the replace.
+// What a save does on one system, step by step; SaveSession puts the steps in their order, once
+// for every system. A step that fails raises the system's error, naming the file, unless it says
+// otherwise; the staged file, once made, is discarded by the session on every way out but the
+// replace.
 class SaveSteps {
   public:
     explicit SaveSteps(std::string path) : Path(std::move(path)) {}
@@ -52,7 +52,7 @@ class SaveSteps {
     // False when the data could not all be written.
     virtual bool WriteStaged(const uint8_t* data, size_t size) = 0;
     // Sends what WriteStaged wrote to the disk; false when it could not. Called on a thread of
-    // its own, while StagedReadsBackAs runs: it yields to nothing.
+    // its own, while StagedReadsBackAs runs on another: neither yields.
     virtual bool FlushStaged() = 0;
     // Whether the new file reads back as data, through its own handle.
     virtual bool StagedReadsBackAs(const uint8_t* data, size_t size) = 0;

@@ -50,13 +50,9 @@ void SaveImageToFile(const platform::TMemoryStream& image, const std::string& pa
     platform::WriteWholeFile(path, image.Data(), static_cast<size_t>(image.Size()));
 }
 
-std::string SaveImageToFile(const platform::TMemoryStream& image, platform::SaveSession& session,
-                            const platform::FileIdentity* expected) {
-    return session.Write(image.Data(), static_cast<size_t>(image.Size()), expected);
-}
-
-void ReleaseSaveImage(platform::TMemoryStream& image) {
-    platform::ReleaseAside(image);
+void StageSaveImage(const platform::TMemoryStream& image, platform::SaveSession& session,
+                    const platform::FileIdentity* expected) {
+    session.Stage(image.Data(), static_cast<size_t>(image.Size()), expected);
 }
 
 bool IsFileAsLoaded(const std::string& path, const platform::TMemoryStream& image,

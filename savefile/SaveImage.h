@@ -33,11 +33,10 @@ void WriteInventoryBlock(platform::TMemoryStream& image, int32_t anchorOffset,
                          const InventoryBlock& block);
 
 void SaveImageToFile(const platform::TMemoryStream& image, const std::string& path);
-// The same within a session that holds the save's folder; `expected` and what it gives as
-// SaveSession::Write.
-std::string SaveImageToFile(const platform::TMemoryStream& image, platform::SaveSession& session,
-                            const platform::FileIdentity* expected);
-void ReleaseSaveImage(platform::TMemoryStream& image);
+// The image staged within a session that holds the save's folder, as SaveSession::Stage; the
+// session's Commit makes it the save.
+void StageSaveImage(const platform::TMemoryStream& image, platform::SaveSession& session,
+                    const platform::FileIdentity* expected);
 
 // Whether the file at path, read again a chunk at a time, is the image as loaded: the image's
 // bytes around the block at anchorOffset - 856, and `loaded` where the block stands, since a Save

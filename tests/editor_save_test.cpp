@@ -176,6 +176,26 @@ TEST_F(editor_actions, after_the_question_no_makes_no_backup_and_yes_keeps_the_c
     EXPECT_EQ(changed, ReadBytes(Save + ".bak")) << "the changed file is kept as the backup";
 }
 
+TEST_F(editor_actions, a_save_that_cannot_be_written_asks_its_question_before_the_failure) {
+    LoadFile(Save);
+    const auto newer = demo::MakeDemoSave({{3, 3}});
+    WriteBytes(Save, newer); // the game saved again
+    {
+        const testing_support::SaveBlocked blocked(Save);
+        Window.QuestionAnswers = {false};
+        Actions.Run(&EditorActions::Save);
+        EXPECT_EQ(Lines{ChangedOnDiskQuestion}, Window.Questions);
+        EXPECT_EQ(Lines{}, Window.Errors) << "No ends the save before its failure";
+        Window.QuestionAnswers = {true};
+        Actions.Run(&EditorActions::Save);
+        EXPECT_EQ(1u, Window.Errors.size()) << "Yes goes on to it";
+    }
+    EXPECT_EQ(Lines{}, Window.Messages);
+    EXPECT_EQ(newer, ReadBytes(Save));
+    EXPECT_EQ(std::vector<std::string>{"sg00.sav"},
+              testing_support::FilesIn(testing_support::NativePath(Game / "Savegames/Demo")));
+}
+
 TEST_F(editor_actions, save_asks_about_a_rewrite_that_keeps_the_size_and_the_time) {
     LoadFile(Save);
     const auto loadedTime = fs::last_write_time(Save);

@@ -223,6 +223,20 @@ TEST(run_aside, the_window_loop_runs_until_the_work_on_its_own_thread_ends) {
     }
 }
 
+TEST(release_while, the_stream_is_emptied_whatever_is_done_meanwhile) {
+    TMemoryStream stream;
+    stream.Assign(std::vector<uint8_t>(8u << 20, 1));
+    stream.SetPosition(5);
+    bool shown = false;
+    ReleaseWhile(stream, [&] { shown = true; });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(0, stream.Size());
+    EXPECT_EQ(0, stream.Position());
+    stream.Assign(std::vector<uint8_t>(8u << 20, 1));
+    EXPECT_THROW(ReleaseWhile(stream, [] { throw EWriteError(); }), EWriteError);
+    EXPECT_EQ(0, stream.Size());
+}
+
 TEST(aside_task, the_callers_work_runs_while_the_tasks_does_and_its_end_waits_for_it) {
     // The caller goes on once the work is handed over: the work sees what the caller does after.
     std::atomic<bool> callerWent{false};

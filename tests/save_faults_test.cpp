@@ -205,6 +205,26 @@ TEST_F(save_faults, replaces_the_file_and_keeps_a_backup) {
     EXPECT_EQ(New, ReadBytes(Path + ".bak"));
 }
 
+TEST_F(save_faults, a_session_ended_between_its_stage_and_its_commit_leaves_the_folder_as_it_was) {
+    const std::vector<uint8_t> older(100, 0x22);
+    WriteBytes(Path + ".bak", older);
+    const std::vector<std::string> files{"sg00.sav", "sg00.sav.bak"};
+    {
+        platform::SaveSession session(Path);
+        session.Stage(New.data(), New.size(), nullptr);
+        EXPECT_EQ(Old, ReadBytes(Path)) << "staged, not yet the save";
+    }
+    EXPECT_EQ(Old, ReadBytes(Path));
+    EXPECT_EQ(older, ReadBytes(Path + ".bak"));
+    EXPECT_EQ(files, FilesIn(Dir.Path()));
+    platform::SaveSession session(Path);
+    session.Stage(New.data(), New.size(), nullptr);
+    EXPECT_EQ("", session.Commit());
+    EXPECT_EQ(New, ReadBytes(Path));
+    EXPECT_EQ(Old, ReadBytes(Path + ".bak"));
+    EXPECT_EQ(files, FilesIn(Dir.Path()));
+}
+
 TEST_F(save_faults, read_only_save_in_a_writable_folder) {
     // On Windows this sets the read-only attribute, which stops every user.
     fs::permissions(Path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -443,7 +463,8 @@ TEST_F(save_faults, a_sticky_shared_folder_refuses_another_users_save_and_makes_
                 image.Assign(std::vector<uint8_t>(bytes));
                 try {
                     platform::SaveSession session(Path);
-                    return "saved; backup: " + SaveImageToFile(image, session, nullptr);
+                    StageSaveImage(image, session, nullptr);
+                    return "saved; backup: " + session.Commit();
                 } catch (const platform::Exception& error) {
                     return std::string(error.what());
                 }
@@ -963,7 +984,8 @@ TEST_F(save_faults, a_backup_name_this_user_may_not_replace_gives_one_of_the_use
     platform::TMemoryStream image;
     image.Assign(std::vector<uint8_t>(New));
     platform::SaveSession session(Path);
-    EXPECT_EQ(own, SaveImageToFile(image, session, nullptr));
+    StageSaveImage(image, session, nullptr);
+    EXPECT_EQ(own, session.Commit());
     EXPECT_EQ(New, ReadBytes(Path));
     EXPECT_EQ(Old, ReadBytes(own));
     EXPECT_EQ(kept, ReadBytes(bak)) << "the file it could not replace stays";

@@ -349,7 +349,6 @@ TEST(real_saves, load_and_save_without_edits_changes_nothing_outside_the_block) 
         EncodeInventoryBlock(items, modifiers, block);
         WriteInventoryBlock(image, anchorOffset, block);
         SaveImageToFile(image, path);
-        ReleaseSaveImage(image);
 
         auto saved = testing_support::ReadBytes(path);
         ASSERT_EQ(original.size(), saved.size()) << name;

@@ -34,6 +34,8 @@ std::optional<std::string> DialogScript::OpenFile(const std::string& startName) 
 BoxAnswer DialogScript::Show(ShownBox box) {
     const bool question = box.Icon == BoxIcon::Question;
     Boxes.push_back(std::move(box));
+    if (OnBox)
+        OnBox();
     if (BoxAnswers.empty())
         return question ? BoxAnswer::No : BoxAnswer::Ok;
     const BoxAnswer answer = BoxAnswers.front();

@@ -4,6 +4,7 @@
 #include "window/MessageBoxes.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class DialogScript {
 
     std::vector<std::string> FileDialogStarts; // the name each open dialog started from
     std::vector<ShownBox> Boxes;
+    std::function<void()> OnBox; // called as each box is shown, for a benchmark's clock
 
     // The script in force, or none.
     static DialogScript* Active();

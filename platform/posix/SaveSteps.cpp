@@ -215,10 +215,7 @@ int StageBackupOf(int folder, const SaveNames& names, const struct stat& old, st
 // write and keeps other bytes fails the save here, before the old save is touched.
 bool ReadsBackAs(int fd, const uint8_t* data, size_t size) {
     std::vector<uint8_t> back(std::min<size_t>(size, detail::CompareChunk));
-    TimeSlice slice(1);
     for (size_t done = 0; done < size;) {
-        if (done > 0)
-            detail::BetweenChunks(slice);
         const size_t want = std::min(back.size(), size - done);
         const ssize_t got = ::pread(fd, back.data(), want, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
@@ -288,15 +285,17 @@ class PosixSaveSteps final : public detail::SaveSteps {
     bool WriteStaged(const uint8_t* data, size_t size) override {
         // A chunk at a time with a yield between them: a gigabyte written and flushed at once
         // holds the window for seconds. Each chunk is sent on its way to the disk once written,
-        // and the one before it waited for, so that the disk takes one while the next is written.
+        // and the one two before it waited for: the disk takes them while the next is written,
+        // and a file of two chunks (a real save) never waits here, its flush left to the thread
+        // that runs beside the read-back.
         const int fd = Staged.Fd;
         return detail::InChunks(size, detail::YieldingWriteChunk, [&](size_t done, size_t chunk) {
             if (!WriteAll(fd, data + done, chunk))
                 return false;
             ::sync_file_range(fd, static_cast<off_t>(done), static_cast<off_t>(chunk),
                               SYNC_FILE_RANGE_WRITE);
-            if (done > 0)
-                ::sync_file_range(fd, static_cast<off_t>(done - detail::YieldingWriteChunk),
+            if (done >= 2 * detail::YieldingWriteChunk)
+                ::sync_file_range(fd, static_cast<off_t>(done - 2 * detail::YieldingWriteChunk),
                                   static_cast<off_t>(detail::YieldingWriteChunk),
                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                                       SYNC_FILE_RANGE_WAIT_AFTER);

@@ -106,10 +106,7 @@ bool ReadsBackAs(HANDLE file, const uint8_t* data, size_t size) {
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
         return false;
     std::vector<uint8_t> back(std::min<size_t>(size, detail::CompareChunk));
-    TimeSlice slice(1);
     for (size_t done = 0; done < size;) {
-        if (done > 0)
-            detail::BetweenChunks(slice);
         const DWORD want = static_cast<DWORD>(std::min(back.size(), size - done));
         DWORD got = 0;
         if (!ReadFile(file, back.data(), want, &got, nullptr) || got == 0 ||
