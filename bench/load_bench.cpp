@@ -2,10 +2,10 @@
 // modules of 20,000, 100,000 and 620,000 items, and saves of 16 MiB, 64 MiB and 1 GiB: time from
 // the confirmed file dialog to the loaded state, the longest gap between ticks of a 5 ms timer
 // meanwhile (how long the window went unpainted), the process's peak memory, the time of a find
-// keystroke, and a Save's time beside its floor (write, flush and rename of as many bytes) and
-// its longest gap. Each case runs in a process of
-// its own. Then the time from program start to the first painted window, beside a bare Qt
-// window and one that shows the editor's three captions, all started the same way.
+// keystroke, and a Save's time to its confirmation beside its floor (write, flush and rename of
+// as many bytes) and its longest gap. Each case runs in a process of its own. Then the time from
+// program start to the first painted window, beside a bare Qt window and one that shows the
+// editor's three captions, all started the same way.
 //   load_bench [GAMEDATA-FOLDER [--display]]   (--display: the first paints on $DISPLAY)
 #include "BenchSupport.h"
 #include "FormAccess.h"
@@ -78,29 +78,36 @@ int SyntheticItems(const std::string& which) {
 }
 
 // The floor of a Save: the same bytes written to a new file in the save's folder, flushed, and
-// renamed over a file there.
+// renamed over a file there; on a disk with nothing else to write, the median of three (one
+// for the gigabyte).
 double SaveFloorMs(const fs::path& save) {
     const std::string bytes = [&] {
         std::ifstream file(save, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(file)), {});
     }();
     const fs::path staged = save.parent_path() / "floor.new", target = save.parent_path() / "floor";
-    WriteFile(target, "x");
-    QElapsedTimer clock;
-    clock.start();
-    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    for (size_t done = 0; fd >= 0 && done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote <= 0)
-            break;
-        done += static_cast<size_t>(wrote);
+    std::vector<qint64> rounds;
+    const int times = bytes.size() > (256u << 20) ? 1 : 3;
+    for (int round = 0; round < times; ++round) {
+        WriteFile(target, "x");
+        ::sync();
+        QElapsedTimer clock;
+        clock.start();
+        const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (size_t done = 0; fd >= 0 && done < bytes.size();) {
+            const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (wrote <= 0)
+                break;
+            done += static_cast<size_t>(wrote);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(staged.c_str(), target.c_str());
+        rounds.push_back(clock.nsecsElapsed());
+        fs::remove(target);
     }
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(staged.c_str(), target.c_str());
-    const double ms = Ms(clock.nsecsElapsed());
-    fs::remove(target);
-    return ms;
+    std::sort(rounds.begin(), rounds.end());
+    return Ms(rounds[rounds.size() / 2]);
 }
 
 // The floor of a load: the files it opens (the save, both identifier lists, both name tables)
@@ -154,7 +161,7 @@ double LoadFloorMs(const fs::path& root, const fs::path& save) {
         rounds.push_back(clock.nsecsElapsed());
     }
     std::sort(rounds.begin(), rounds.end());
-    return Ms(rounds[1]);
+    return Ms(rounds[rounds.size() / 2]);
 }
 
 // A game folder with the real Large module, or a synthetic one.
@@ -217,20 +224,22 @@ struct SaveTimes {
 
 // Slot 1 given item 5, then Save, answered as a player would: its time beside its floor, and its
 // longest gap between the timer's ticks.
-SaveTimes TimeSave(TForm1& form, const window::DialogScript& dialogs, QTimer& timer,
-                   QElapsedTimer& clock, std::vector<qint64>& ticks, const fs::path& save) {
+SaveTimes TimeSave(TForm1& form, window::DialogScript& dialogs, QTimer& timer, QElapsedTimer& clock,
+                   std::vector<qint64>& ticks, const fs::path& save) {
     ControlOf<window::qt::TListBox>(form, ControlId::ListBox2)->SelectPosition(0);
     ControlOf<window::qt::TListBox>(form, ControlId::ListBox1)->SelectPosition(5);
     form.Button2Click();
     // The player sees the change before pressing Save: its paint is not the Save's.
     Settle(100);
+    ::sync(); // what the load's set-up wrote is on the disk, as it is for the floor
     ticks.assign(1, clock.nsecsElapsed());
     timer.start();
     QElapsedTimer saving;
     saving.start();
-    form.Button3Click();
     SaveTimes times;
-    times.Ms = Ms(saving.nsecsElapsed());
+    dialogs.OnBox = [&] { times.Ms = Ms(saving.nsecsElapsed()); }; // Save to its confirmation
+    form.Button3Click();
+    dialogs.OnBox = nullptr;
     ticks.push_back(clock.nsecsElapsed());
     timer.stop();
     times.LongestGapMs = Ms(LongestGap(ticks));
