@@ -47,6 +47,7 @@ void EditorActions::Run(const std::function<void()>& action) {
     if (Running)
         return; // a second action never starts on the state of a running one
     Running = true;
+    platform::LoopRan(); // an action starts from the message loop: its first slice starts now
     try {
         action();
     } catch (const LoadClosed&) {

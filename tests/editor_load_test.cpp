@@ -2,6 +2,7 @@
 #include "EditorActionsFixture.h"
 
 #include "editor/Messages.h"
+#include "platform/Yield.h"
 
 TEST_F(editor_actions, start_state_and_cancelled_dialog) {
     ExpectState(false, false, true, false, false);
@@ -188,4 +189,12 @@ TEST_F(editor_actions, a_close_during_the_read_of_a_large_save_ends_the_load_the
     EXPECT_EQ(1, Window.Yields) << "and the close ends the load there";
     EXPECT_EQ(1, Window.Closes);
     EXPECT_EQ(0, State.SaveImage.Size());
+}
+
+TEST_F(editor_actions, an_action_begins_its_first_time_slice_as_it_starts) {
+    // It starts from the message loop, which has just run: a short action gives it no turn.
+    const platform::TimePoint before = platform::Now();
+    platform::TimePoint seen{};
+    Actions.Run([&] { seen = platform::LastLoopRun(); });
+    EXPECT_GE(seen, before);
 }
