@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform::posix {
@@ -62,12 +64,28 @@ FileHandle OpenForReading(const std::string& path, struct stat& info) {
     return file;
 }
 
+namespace {
+
+// Maps the pages of the room reserved for [at, at + size) in one call where the system can (Linux
+// 5.14 on): a read into new memory otherwise takes a fault a page, which under a hypervisor
+// costs as much as the copy. Elsewhere the faults come as before.
+void MapInAdvance(const uint8_t* at, size_t size) {
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1),
+                    end = (reinterpret_cast<uintptr_t>(at) + size) & ~(page - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
+} // namespace
+
 void ReadAll(int fd, std::vector<uint8_t>& bytes, size_t size, bool yielding) {
     TimeSlice slice(1); // a chunk is a step
     while (bytes.size() < size) {
         const size_t done = bytes.size();
         const size_t want =
             yielding ? std::min(size - done, detail::YieldingReadChunk) : size - done;
+        MapInAdvance(bytes.data() + done, want);
         bytes.resize(done + want); // within the room reserved: no reallocation
         const ssize_t got = ::read(fd, bytes.data() + done, want);
         bytes.resize(done + static_cast<size_t>(std::max<ssize_t>(got, 0)));
