@@ -2,6 +2,7 @@
 #include "catalogue/Assembly.h"
 
 #include "catalogue/Locations.h"
+#include "catalogue/ModuleFiles.h"
 #include "catalogue/Readers.h"
 #include "platform/Ansi.h"
 #include "platform/Yield.h"
@@ -185,13 +186,17 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string_view
 // leaves there for the load to clear.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
                             CatalogueLists lists, StoredData* stored) {
+    ModuleFiles files(gameFolder, savePath);
+    return BuildCatalogues(files, lists, stored);
+}
+
+BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData* stored) {
     StoredData built;
-    const std::string moduleName = ModuleNameFromSavePath(savePath);
     platform::TStrings& working = lists.WorkingList;
     working.Clear();
 
     {
-        TextLines itemLines = ReadTextLines(ItemIdentifierListPath(gameFolder, moduleName));
+        TextLines itemLines = files.ItemLines();
         auto entries = SelectIdentifierEntries(itemLines.Lines, true, &built.ItemKinds);
         platform::ReleaseAside(itemLines.Lines);
         platform::ReleaseAside(itemLines.Bytes);
@@ -199,19 +204,16 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
         StoreEntriesByPosition(lists.ItemCatalogue, std::move(entries));
         platform::ReleaseAside(entries);
     }
-
-    const auto itemTable = FindItemNameTable(gameFolder, moduleName);
-    if (!itemTable)
-        return BuildResult::Abandoned;
     {
-        NameTableText table = ReadNameTableText(*itemTable);
-        auto itemNames = ScanItemNameLines(table);
-        JoinNames(lists.ItemCatalogue, itemNames);
-        platform::ReleaseAside(itemNames);
-        platform::ReleaseAside(table.Text);
+        const auto itemNames = files.ItemNames();
+        if (!itemNames->Path)
+            return BuildResult::Abandoned;
+        JoinNames(lists.ItemCatalogue, itemNames->Lines);
+        platform::ReleaseAside(itemNames->Lines);
+        platform::ReleaseAside(itemNames->Table.Text);
     }
     {
-        TextLines modifierLines = ReadTextLines(ModifierIdentifierListPath(gameFolder));
+        TextLines modifierLines = files.ModifierLines();
         auto entries = SelectIdentifierEntries(modifierLines.Lines, false);
         built.Modifiers = static_cast<int>(entries.size());
         built.ModifierEffects.reserve(entries.size());
@@ -219,12 +221,10 @@ BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& sa
             built.ModifierEffects.push_back(ModifierEffectOf(platform::TrimAnsi(entry)));
         StoreEntriesByPosition(lists.ModifierCatalogue, std::move(entries));
     }
-
-    if (const auto modifierTable = FindModifierNameTable(gameFolder, moduleName)) {
-        const NameTableText table = ReadNameTableText(*modifierTable);
-        const auto modifierNames = ScanModifierNameLines(table);
-        JoinNames(lists.ModifierCatalogue, modifierNames);
-        working.Take(std::vector<std::string>(modifierNames.begin(), modifierNames.end()));
+    if (const auto modifierNames = files.ModifierNames(); modifierNames->Path) {
+        JoinNames(lists.ModifierCatalogue, modifierNames->Lines);
+        working.Take(
+            std::vector<std::string>(modifierNames->Lines.begin(), modifierNames->Lines.end()));
     }
     if (stored != nullptr)
         *stored = std::move(built);

@@ -35,6 +35,9 @@ struct StoredData {
 // pass through, keeping what earlier steps stored.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
                             CatalogueLists lists, StoredData* stored = nullptr);
+// The same from files read ahead (ModuleFiles.h), each taken at its step.
+class ModuleFiles;
+BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData* stored = nullptr);
 
 // Writes entry k at position k, appending past the end; entries beyond the new ones stay. The
 // entries are moved into the catalogue.

@@ -2,6 +2,7 @@
 #include "editor/EditorActions.h"
 
 #include "catalogue/Assembly.h"
+#include "catalogue/ModuleFiles.h"
 #include "editor/Messages.h"
 #include "editor/SlotAmounts.h"
 #include "platform/Ansi.h"
@@ -114,6 +115,8 @@ void EditorActions::LoadFile(const std::string& fileName) {
         ~Flag() { Set = false; }
     } loading(Loading);
     State.SavePath = fileName;
+    // The module's files are read and decoded while the save is; the build takes them in turn.
+    catalogue::ModuleFiles moduleFiles(GameFolder, State.SavePath);
     State.AnchorOffset =
         savefile::FindInventoryAnchor(State.SavePath, State.SaveImage, &State.LoadedFile);
     Window.SetLoadingLabelVisible(true);
@@ -124,8 +127,7 @@ void EditorActions::LoadFile(const std::string& fileName) {
     // lines in turn until the slot numbers replace them below.
     platform::TStrings& slots = Window.List(ListId::Slots);
     const auto result = catalogue::BuildCatalogues(
-        GameFolder, State.SavePath,
-        {Window.List(ListId::Items), Window.List(ListId::Modifiers), slots}, &Stored);
+        moduleFiles, {Window.List(ListId::Items), Window.List(ListId::Modifiers), slots}, &Stored);
     if (result == catalogue::BuildResult::Abandoned)
         return;
 

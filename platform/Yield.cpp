@@ -1,6 +1,7 @@
 // The yield to the window's message loop, and the time slices of long work.
 #include "platform/Yield.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -19,7 +20,14 @@ TimePoint& LastRun() {
     static TimePoint last = Now();
     return last;
 }
+// Aside threads running, so that the window's thread looks at its own flag only then.
+std::atomic<int> AsideThreads{0};
+thread_local bool AsideThread = false;
 } // namespace
+
+bool OnAsideThread() {
+    return AsideThreads.load(std::memory_order_relaxed) != 0 && AsideThread;
+}
 
 ScopedYieldHook::ScopedYieldHook(std::function<void()> hook) : Previous(std::move(Hook())) {
     Hook() = std::move(hook);
@@ -30,11 +38,13 @@ ScopedYieldHook::~ScopedYieldHook() {
 }
 
 void YieldToMessageLoop() {
-    if (Hook())
+    if (Hook() && !OnAsideThread())
         Hook()();
 }
 
 void YieldAtSliceEnd() {
+    if (OnAsideThread())
+        return;
     SliceEnd() = true;
     YieldToMessageLoop();
     SliceEnd() = false;
@@ -61,6 +71,7 @@ struct AsideTask::Shared {
 
 AsideTask::AsideTask() : State(std::make_unique<Shared>()) {
     Thread = std::thread([state = State.get()] {
+        AsideThread = true;
         std::unique_lock<std::mutex> lock(state->Lock);
         state->Changed.wait(lock, [&] { return state->Work || state->Ending; });
         if (!state->Work)
@@ -73,6 +84,7 @@ AsideTask::AsideTask() : State(std::make_unique<Shared>()) {
         state->Done = true;
         state->Changed.notify_all();
     });
+    AsideThreads.fetch_add(1, std::memory_order_relaxed); // before any work is begun
 }
 
 AsideTask::~AsideTask() {
@@ -82,6 +94,7 @@ AsideTask::~AsideTask() {
     }
     State->Changed.notify_all();
     Thread.join();
+    AsideThreads.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void AsideTask::Begin(std::function<bool()> work) {
@@ -100,6 +113,63 @@ bool AsideTask::Wait() {
             if (State->Changed.wait_for(lock, std::chrono::milliseconds(2),
                                         [&] { return State->Done; }))
                 return State->Result;
+        }
+        if (slice.Over())
+            YieldAtSliceEnd();
+        else
+            YieldToMessageLoop();
+    }
+}
+
+struct AsideSteps::Shared {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<std::function<void()>> Steps;
+    size_t Run = 0; // steps run
+    bool Ending = false;
+};
+
+AsideSteps::AsideSteps(std::vector<std::function<void()>> steps)
+    : State(std::make_unique<Shared>()) {
+    State->Steps = std::move(steps);
+    // Counted before the thread can run a step, whose yields must see it.
+    AsideThreads.fetch_add(1, std::memory_order_relaxed);
+    try {
+        Thread = std::thread([state = State.get()] {
+            AsideThread = true;
+            std::unique_lock<std::mutex> lock(state->Lock);
+            while (!state->Ending && state->Run < state->Steps.size()) {
+                const std::function<void()>& step = state->Steps[state->Run];
+                lock.unlock();
+                step();
+                lock.lock();
+                ++state->Run;
+                state->Changed.notify_all();
+            }
+        });
+    } catch (...) {
+        AsideThreads.fetch_sub(1, std::memory_order_relaxed);
+        throw;
+    }
+}
+
+AsideSteps::~AsideSteps() {
+    {
+        const std::lock_guard<std::mutex> lock(State->Lock);
+        State->Ending = true;
+    }
+    Thread.join();
+    AsideThreads.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void AsideSteps::WaitFor(size_t step) {
+    TimeSlice slice(1);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(State->Lock);
+            if (State->Changed.wait_for(lock, std::chrono::milliseconds(2),
+                                        [&] { return State->Run > step; }))
+                return;
         }
         if (slice.Over())
             YieldAtSliceEnd();

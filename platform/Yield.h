@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,9 @@ void YieldToMessageLoop();
 void YieldAtSliceEnd();
 // True while YieldAtSliceEnd runs the hook.
 bool AtSliceEnd();
+// True on the thread of an AsideTask, whose work holds no window: there a yield does nothing and
+// a time slice never ends, so that readers run there as they run on the window's thread.
+bool OnAsideThread();
 
 // Connects a hook for its own lifetime and puts back the one it replaced, also when the scope is
 // left by an error.
@@ -54,7 +59,7 @@ class TimeSlice {
         if (++Steps < CheckEvery)
             return false;
         Steps = 0;
-        return Now() - LastLoopRun() >= SliceBudget;
+        return !OnAsideThread() && Now() - LastLoopRun() >= SliceBudget;
     }
 
   private:
@@ -100,6 +105,47 @@ class AsideTask {
     struct Shared;
     std::unique_ptr<Shared> State; // the thread's and the caller's, until the thread is joined
     std::thread Thread;
+};
+
+// Steps run one after another on a thread of its own, from the moment the object is made; the
+// caller waits for a step where it needs what the step made. Its end waits for the step
+// running and drops the ones not begun.
+class AsideSteps {
+  public:
+    explicit AsideSteps(std::vector<std::function<void()>> steps);
+    ~AsideSteps();
+    AsideSteps(const AsideSteps&) = delete;
+    AsideSteps& operator=(const AsideSteps&) = delete;
+
+    // Yields to the window's loop until the step has run.
+    void WaitFor(size_t step);
+
+  private:
+    struct Shared;
+    std::unique_ptr<Shared> State; // the thread's and the caller's, until the thread is joined
+    std::thread Thread;
+};
+
+// A value an aside step makes, and what its making raised, which Take raises.
+template <typename Value> class MadeAside {
+  public:
+    void Make(const std::function<Value()>& make) {
+        try {
+            Made.emplace(make());
+        } catch (...) {
+            Raised = std::current_exception();
+        }
+    }
+    // Once, after the step has run.
+    Value Take() {
+        if (Raised)
+            std::rethrow_exception(Raised);
+        return std::move(*Made);
+    }
+
+  private:
+    std::optional<Value> Made;
+    std::exception_ptr Raised;
 };
 
 // From this size on a buffer goes back to the system on a thread of its own (ReleaseAside):

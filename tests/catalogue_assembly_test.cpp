@@ -186,11 +186,20 @@ TEST_F(build_catalogues, missing_lists_fail_to_open_and_keep_earlier_steps) {
     EXPECT_EQ(Lines{"old"}, shared_test::TextsOf(Modifiers));
 }
 
-TEST_F(build_catalogues, yields_at_least_once_per_line_and_entry) {
+TEST_F(build_catalogues, yields_on_the_windows_thread_once_per_identifier_line) {
     const std::string names = "\xEF\xBB\xBFitm_a|A\r\nitm_a_pl|As\r\n";
     Module("M", " itm_a 1\n itm_b 1\n", &names, nullptr);
-    testing_support::YieldCounter yields;
-    Build("M");
-    // 2 item lines + name-scan steps + 1 name line + 2 entries + 2 modifier lines.
-    EXPECT_GE(yields.Count, 2 + 1 + 2 + 2 + 10);
+    const std::thread::id window = std::this_thread::get_id();
+    int yields = 0;
+    bool elsewhere = false;
+    {
+        const platform::ScopedYieldHook hook([&] {
+            ++yields;
+            elsewhere = elsewhere || std::this_thread::get_id() != window;
+        });
+        Build("M");
+    }
+    // 2 item lines and 2 modifier lines; the files are read and scanned aside, yielding nowhere.
+    EXPECT_GE(yields, 2 + 2);
+    EXPECT_FALSE(elsewhere);
 }

@@ -223,6 +223,55 @@ TEST(run_aside, the_window_loop_runs_until_the_work_on_its_own_thread_ends) {
     }
 }
 
+TEST(aside_task, its_work_neither_yields_nor_ends_a_time_slice) {
+    testing_support::SetClock clock;
+    platform::LoopRan();
+    clock.Advance(platform::SliceBudget); // a slice on the window's thread is over
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<int> aside{0}, here{0}; // the wait's own yields count here
+    const ScopedYieldHook hook([&] { ++(std::this_thread::get_id() == window ? here : aside); });
+    const auto work = [] {
+        YieldToMessageLoop();
+        YieldAtSliceEnd();
+        TimeSlice slice(1);
+        return slice.Over();
+    };
+    AsideTask task;
+    task.Begin(work);
+    EXPECT_FALSE(task.Wait());
+    EXPECT_EQ(0, aside.load());
+    const int before = here.load();
+    EXPECT_TRUE(work()) << "the same on the window's thread";
+    EXPECT_EQ(before + 2, here.load());
+}
+
+TEST(aside_steps, run_in_order_each_waited_for_and_its_end_drops_those_not_begun) {
+    std::vector<int> ran;
+    std::atomic<bool> ending{false}, released{false};
+    std::thread release;
+    {
+        AsideSteps steps({[&] { ran.push_back(0); },
+                          [&] {
+                              while (!released)
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                              ran.push_back(1);
+                          },
+                          [&] { ran.push_back(2); }});
+        steps.WaitFor(0);
+        EXPECT_EQ(std::vector<int>{0}, ran);
+        // The second step ends only once the end has begun: the third is never begun.
+        release = std::thread([&] {
+            while (!ending)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            released = true;
+        });
+        ending = true;
+    }
+    release.join();
+    EXPECT_EQ((std::vector<int>{0, 1}), ran);
+}
+
 TEST(release_while, the_stream_is_emptied_whatever_is_done_meanwhile) {
     TMemoryStream stream;
     stream.Assign(std::vector<uint8_t>(8u << 20, 1));
