@@ -38,7 +38,7 @@ ScopedYieldHook::~ScopedYieldHook() {
 }
 
 void YieldToMessageLoop() {
-    if (Hook() && !OnAsideThread())
+    if (!OnAsideThread() && Hook())
         Hook()();
 }
 
