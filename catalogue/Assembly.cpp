@@ -5,6 +5,7 @@
 #include "catalogue/ModuleFiles.h"
 #include "catalogue/Readers.h"
 #include "platform/Ansi.h"
+#include "platform/Aside.h"
 #include "platform/Yield.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalogue/Readers.h"
-#include "platform/Yield.h"
+#include "platform/Aside.h"
 
 #include <memory>
 #include <optional>

@@ -2,6 +2,7 @@
 #include "catalogue/Readers.h"
 
 #include "platform/Ansi.h"
+#include "platform/Aside.h"
 #include "platform/Files.h"
 #include "platform/Yield.h"
 

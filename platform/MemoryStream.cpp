@@ -1,7 +1,7 @@
 // The memory stream's reads and writes.
 #include "platform/MemoryStream.h"
 
-#include "platform/Yield.h"
+#include "platform/Aside.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // A save of a file, its steps in their order, the same on every system.
+#include "platform/Aside.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/SaveStepHook.h"
 #include "platform/SaveSteps.h"
-#include "platform/Yield.h"
 
 #include <optional>
 #include <stdexcept>

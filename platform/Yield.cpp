@@ -2,8 +2,6 @@
 #include "platform/Yield.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace platform {
 
@@ -62,126 +60,20 @@ TimePoint LastLoopRun() {
     return LastRun();
 }
 
-struct AsideTask::Shared {
-    std::mutex Lock;
-    std::condition_variable Changed;
-    std::function<bool()> Work;
-    bool Ending = false, Done = false, Result = false;
-};
+namespace detail {
 
-AsideTask::AsideTask() : State(std::make_unique<Shared>()) {
-    Thread = std::thread([state = State.get()] {
-        AsideThread = true;
-        std::unique_lock<std::mutex> lock(state->Lock);
-        state->Changed.wait(lock, [&] { return state->Work || state->Ending; });
-        if (!state->Work)
-            return;
-        const std::function<bool()> work = std::move(state->Work);
-        lock.unlock();
-        const bool result = work();
-        lock.lock();
-        state->Result = result;
-        state->Done = true;
-        state->Changed.notify_all();
-    });
-    AsideThreads.fetch_add(1, std::memory_order_relaxed); // before any work is begun
+void MarkAsideThread() {
+    AsideThread = true;
 }
 
-AsideTask::~AsideTask() {
-    {
-        const std::lock_guard<std::mutex> lock(State->Lock);
-        State->Ending = true;
-    }
-    State->Changed.notify_all();
-    Thread.join();
-    AsideThreads.fetch_sub(1, std::memory_order_relaxed);
-}
-
-void AsideTask::Begin(std::function<bool()> work) {
-    {
-        const std::lock_guard<std::mutex> lock(State->Lock);
-        State->Work = std::move(work);
-    }
-    State->Changed.notify_all();
-}
-
-bool AsideTask::Wait() {
-    TimeSlice slice(1);
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(State->Lock);
-            if (State->Changed.wait_for(lock, std::chrono::milliseconds(2),
-                                        [&] { return State->Done; }))
-                return State->Result;
-        }
-        if (slice.Over())
-            YieldAtSliceEnd();
-        else
-            YieldToMessageLoop();
-    }
-}
-
-struct AsideSteps::Shared {
-    std::mutex Lock;
-    std::condition_variable Changed;
-    std::vector<std::function<void()>> Steps;
-    size_t Run = 0; // steps run
-    bool Ending = false;
-};
-
-AsideSteps::AsideSteps(std::vector<std::function<void()>> steps)
-    : State(std::make_unique<Shared>()) {
-    State->Steps = std::move(steps);
-    // Counted before the thread can run a step, whose yields must see it.
+void AsideThreadStarts() {
     AsideThreads.fetch_add(1, std::memory_order_relaxed);
-    try {
-        Thread = std::thread([state = State.get()] {
-            AsideThread = true;
-            std::unique_lock<std::mutex> lock(state->Lock);
-            while (!state->Ending && state->Run < state->Steps.size()) {
-                const std::function<void()>& step = state->Steps[state->Run];
-                lock.unlock();
-                step();
-                lock.lock();
-                ++state->Run;
-                state->Changed.notify_all();
-            }
-        });
-    } catch (...) {
-        AsideThreads.fetch_sub(1, std::memory_order_relaxed);
-        throw;
-    }
 }
 
-AsideSteps::~AsideSteps() {
-    {
-        const std::lock_guard<std::mutex> lock(State->Lock);
-        State->Ending = true;
-    }
-    Thread.join();
+void AsideThreadEnded() {
     AsideThreads.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void AsideSteps::WaitFor(size_t step) {
-    TimeSlice slice(1);
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(State->Lock);
-            if (State->Changed.wait_for(lock, std::chrono::milliseconds(2),
-                                        [&] { return State->Run > step; }))
-                return;
-        }
-        if (slice.Over())
-            YieldAtSliceEnd();
-        else
-            YieldToMessageLoop();
-    }
-}
-
-bool RunAside(const std::function<bool()>& work) {
-    AsideTask task;
-    task.Begin(work);
-    return task.Wait();
-}
+} // namespace detail
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "TextsOf.h"
 
 #include "platform/Ansi.h"
+#include "platform/Aside.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"

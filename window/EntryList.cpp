@@ -2,6 +2,7 @@
 #include "window/EntryList.h"
 
 #include "platform/Ansi.h"
+#include "platform/Aside.h"
 #include "platform/Unicode.h"
 #include "platform/Yield.h"
 
