@@ -29,8 +29,8 @@ FileHandle OpenLockFile(int folder, const std::string& lockPath) {
     }
     if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
         detail::RefuseLockFile(lockPath);
-    if (info.st_uid == ::geteuid())
-        ::fchmod(file.Fd, 0666);
+    if (info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0666)
+        ::fchmod(file.Fd, 0666); // once: a change of mode is a write to the disk's journal
     return file;
 }
 

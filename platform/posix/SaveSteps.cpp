@@ -147,6 +147,9 @@ void RemoveLeftovers(int folder, const SaveNames& names, FileIdentity* decided) 
 // The new file keeps the old save's owner where the system allows it, else at least its group
 // (a member of the save's group may set that), and always its mode.
 void KeepOwnership(int fd, const struct stat& old) {
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return; // already the old save's: each change would be a write to the disk's journal
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Neither is allowed: the content is what matters.
