@@ -193,6 +193,9 @@ TEST_F(editor_actions, a_close_during_the_read_of_a_large_save_ends_the_load_the
 
 TEST_F(editor_actions, an_action_begins_its_first_time_slice_as_it_starts) {
     // It starts from the message loop, which has just run: a short action gives it no turn.
+    testing_support::SetClock clock;
+    platform::LoopRan();
+    clock.Advance(std::chrono::seconds(1)); // the loop's last turn through a yield, long ago
     const platform::TimePoint before = platform::Now();
     platform::TimePoint seen{};
     Actions.Run([&] { seen = platform::LastLoopRun(); });
