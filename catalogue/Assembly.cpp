@@ -182,15 +182,15 @@ void JoinNames(platform::TStrings& catalogue, const std::vector<std::string_view
     }
 }
 
-// Each stage's lines are views into its file's bytes, held by the stage: a working list of the
-// build's own. The given working list gets the modifier name lines, which a completed build
-// leaves there for the load to clear.
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
                             CatalogueLists lists, StoredData* stored) {
     ModuleFiles files(gameFolder, savePath);
     return BuildCatalogues(files, lists, stored);
 }
 
+// Each stage's lines are views into its file's bytes, held by the stage: a working list of the
+// build's own. The given working list gets the modifier name lines, which a completed build
+// leaves there for the load to clear.
 BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData* stored) {
     StoredData built;
     platform::TStrings& working = lists.WorkingList;

@@ -13,8 +13,8 @@ namespace catalogue {
 
 enum class BuildResult { Completed, Abandoned };
 
-// The three lists the assembly writes: the two catalogues and the working list that holds each
-// file's lines in turn.
+// The three lists the assembly writes: the two catalogues and the working list, which it empties
+// and which a completed build leaves holding the modifier name lines.
 struct CatalogueLists {
     platform::TStrings& ItemCatalogue;
     platform::TStrings& ModifierCatalogue;

@@ -1,4 +1,4 @@
-// The module's data files read ahead, each on a thread of its own.
+// The module's data files read ahead, one after another on a thread of their own.
 #include "catalogue/ModuleFiles.h"
 
 #include "catalogue/Locations.h"

@@ -1,5 +1,5 @@
-// The module's data files read ahead: each on a thread of its own from the start of a load, so
-// that reading and decoding them runs while the load reads the save.
+// The module's data files read ahead on a thread of their own from the start of a load, so that
+// reading and decoding them runs while the load reads the save.
 #pragma once
 
 #include "catalogue/Readers.h"

@@ -123,8 +123,8 @@ void EditorActions::LoadFile(const std::string& fileName) {
     savefile::ReadInventoryBlock(State.SaveImage, State.AnchorOffset, State.InventoryBlock);
     State.Slots.Load(State.InventoryBlock,
                      savefile::BackpackCapacity(State.SaveImage, State.AnchorOffset));
-    // The hidden slot list is the catalogue build's working list: it holds each data file's
-    // lines in turn until the slot numbers replace them below.
+    // The hidden slot list is the catalogue build's working list, emptied by it, until the slot
+    // numbers replace what a completed build leaves there below.
     platform::TStrings& slots = Window.List(ListId::Slots);
     const auto result = catalogue::BuildCatalogues(
         moduleFiles, {Window.List(ListId::Items), Window.List(ListId::Modifiers), slots}, &Stored);
