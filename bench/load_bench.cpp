@@ -77,6 +77,12 @@ int SyntheticItems(const std::string& which) {
     return which == "620k" ? 620000 : which == "100k" ? 100000 : 20000;
 }
 
+// The median of the rounds' times, in milliseconds.
+double MedianMs(std::vector<qint64> rounds) {
+    std::sort(rounds.begin(), rounds.end());
+    return Ms(rounds[rounds.size() / 2]);
+}
+
 // The floor of a Save: the same bytes written to a new file in the save's folder, flushed, and
 // renamed over a file there; on a disk with nothing else to write, the median of three (one
 // for the gigabyte).
@@ -106,8 +112,7 @@ double SaveFloorMs(const fs::path& save) {
         rounds.push_back(clock.nsecsElapsed());
         fs::remove(target);
     }
-    std::sort(rounds.begin(), rounds.end());
-    return Ms(rounds[rounds.size() / 2]);
+    return MedianMs(rounds);
 }
 
 // The floor of a load: the files it opens (the save, both identifier lists, both name tables)
@@ -160,8 +165,7 @@ double LoadFloorMs(const fs::path& root, const fs::path& save) {
         }
         rounds.push_back(clock.nsecsElapsed());
     }
-    std::sort(rounds.begin(), rounds.end());
-    return Ms(rounds[rounds.size() / 2]);
+    return MedianMs(rounds);
 }
 
 // A game folder with the real Large module, or a synthetic one.

@@ -1,7 +1,6 @@
 // The catalogues built from the game's files: item and modifier lists joined to their names.
 #include "catalogue/Assembly.h"
 
-#include "catalogue/Locations.h"
 #include "catalogue/ModuleFiles.h"
 #include "catalogue/Readers.h"
 #include "platform/Ansi.h"

@@ -7,6 +7,28 @@
 
 namespace platform {
 
+namespace {
+
+// Yields to the window's loop until `done` holds, looked at under the lock each time the thread
+// says it has changed, or every 2 ms.
+template <typename Done>
+void WaitYielding(std::mutex& lock, std::condition_variable& changed, Done done) {
+    TimeSlice slice(1);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> held(lock);
+            if (changed.wait_for(held, std::chrono::milliseconds(2), done))
+                return;
+        }
+        if (slice.Over())
+            YieldAtSliceEnd();
+        else
+            YieldToMessageLoop();
+    }
+}
+
+} // namespace
+
 struct AsideTask::Shared {
     std::mutex Lock;
     std::condition_variable Changed;
@@ -51,19 +73,9 @@ void AsideTask::Begin(std::function<bool()> work) {
 }
 
 bool AsideTask::Wait() {
-    TimeSlice slice(1);
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(State->Lock);
-            if (State->Changed.wait_for(lock, std::chrono::milliseconds(2),
-                                        [&] { return State->Done; }))
-                return State->Result;
-        }
-        if (slice.Over())
-            YieldAtSliceEnd();
-        else
-            YieldToMessageLoop();
-    }
+    WaitYielding(State->Lock, State->Changed, [this] { return State->Done; });
+    const std::lock_guard<std::mutex> lock(State->Lock);
+    return State->Result;
 }
 
 struct AsideSteps::Shared {
@@ -108,19 +120,7 @@ AsideSteps::~AsideSteps() {
 }
 
 void AsideSteps::WaitFor(size_t step) {
-    TimeSlice slice(1);
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(State->Lock);
-            if (State->Changed.wait_for(lock, std::chrono::milliseconds(2),
-                                        [&] { return State->Run > step; }))
-                return;
-        }
-        if (slice.Over())
-            YieldAtSliceEnd();
-        else
-            YieldToMessageLoop();
-    }
+    WaitYielding(State->Lock, State->Changed, [this, step] { return State->Run > step; });
 }
 
 bool RunAside(const std::function<bool()>& work) {

@@ -90,7 +90,7 @@ void EntryList::Take(std::vector<std::string>&& texts) {
     Clear();
     Texts = std::move(texts);
     ++Changes;
-    if (Observer)
+    if (Observer != nullptr)
         Observer->EntriesAppended(Count());
     platform::YieldToMessageLoop();
 }
