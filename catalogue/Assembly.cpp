@@ -159,26 +159,79 @@ class HeadIndex {
 
 } // namespace
 
-void JoinNames(platform::TStrings& catalogue, const std::vector<std::string_view>& nameLines) {
+namespace {
+
+// Appends to entry the tail of each line whose head equals the entry's trimmed text at that
+// moment, from its first match on.
+void AppendMatches(const HeadIndex& index, std::string& entry, int64_t line) {
+    for (; line >= 0;
+         line = index.FirstMatch(platform::TrimAnsi(entry), static_cast<uint32_t>(line + 1)))
+        entry += index.Tail(line);
+}
+
+// Joins entries 0 to count - 1: textOf(j) is entry j's text, and joined(j, first) is called for
+// each entry with a match, its first matching line.
+template <class TextOf, class Joined>
+void JoinEach(const HeadIndex& index, int count, TextOf textOf, Joined joined) {
     // An entry's next match is the first line after its last match whose head equals the
     // entry's text at that moment: the ordered comparison, without comparing every pair.
-    const HeadIndex index(nameLines);
-    const int count = catalogue.Count();
     for (int j = 0; j < count; ++j) {
         const int ahead = j + static_cast<int>(index.Ahead);
         if (index.Ahead > 0 && ahead < count)
-            index.Prefetch(platform::TrimAnsi(catalogue.Item(ahead)));
-        // An entry is copied only once a line matches it.
-        int64_t line = index.FirstMatch(platform::TrimAnsi(catalogue.Item(j)), 0);
-        if (line >= 0) {
-            std::string entry = catalogue.Item(j);
-            for (; line >= 0; line = index.FirstMatch(platform::TrimAnsi(entry),
-                                                      static_cast<uint32_t>(line + 1)))
-                entry += index.Tail(line);
-            catalogue.Put(j, std::move(entry));
-        }
+            index.Prefetch(platform::TrimAnsi(textOf(ahead)));
+        const int64_t line = index.FirstMatch(platform::TrimAnsi(textOf(j)), 0);
+        if (line >= 0)
+            joined(j, line);
         platform::YieldToMessageLoop();
     }
+}
+
+// The entries past `from` that a list holds, joined as JoinNames joins them.
+void JoinHeld(const HeadIndex& index, platform::TStrings& catalogue, int from) {
+    const int count = catalogue.Count() - from;
+    if (count <= 0)
+        return;
+    JoinEach(
+        index, count, [&](int j) -> const std::string& { return catalogue.Item(from + j); },
+        [&](int j, int64_t line) {
+            // An entry is copied only once a line matches it.
+            std::string entry = catalogue.Item(from + j);
+            AppendMatches(index, entry, line);
+            catalogue.Put(from + j, std::move(entry));
+        });
+}
+
+// The new entries joined where they are, before the list holds them, then stored at their
+// positions, and the entries a longer list kept past them joined there: the list ends as if
+// the entries were stored first and the whole list joined, without a copy of each entry.
+void StoreJoined(platform::TStrings& catalogue, std::vector<std::string>&& entries,
+                 const std::vector<std::string_view>& nameLines) {
+    const HeadIndex index(nameLines);
+    JoinEach(
+        index, static_cast<int>(entries.size()),
+        [&](int j) -> const std::string& { return entries[static_cast<size_t>(j)]; },
+        [&](int j, int64_t line) { AppendMatches(index, entries[static_cast<size_t>(j)], line); });
+    const int stored = static_cast<int>(entries.size());
+    StoreEntriesByPosition(catalogue, std::move(entries));
+    JoinHeld(index, catalogue, stored);
+}
+
+// A name table taken after its entries were selected: what its read raised is raised with the
+// entries stored, as they were before the table was waited for.
+template <class Take>
+auto TakeNames(Take take, platform::TStrings& catalogue, std::vector<std::string>& entries) {
+    try {
+        return take();
+    } catch (...) {
+        StoreEntriesByPosition(catalogue, std::move(entries));
+        throw;
+    }
+}
+
+} // namespace
+
+void JoinNames(platform::TStrings& catalogue, const std::vector<std::string_view>& nameLines) {
+    JoinHeld(HeadIndex(nameLines), catalogue, 0);
 }
 
 BuildResult BuildCatalogues(const std::string& gameFolder, const std::string& savePath,
@@ -201,14 +254,15 @@ BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData
         platform::ReleaseAside(itemLines.Lines);
         platform::ReleaseAside(itemLines.Bytes);
         built.Items = static_cast<int>(entries.size());
-        StoreEntriesByPosition(lists.ItemCatalogue, std::move(entries));
-        platform::ReleaseAside(entries);
-    }
-    {
-        const auto itemNames = files.ItemNames();
-        if (!itemNames->Path)
+        const auto itemNames =
+            TakeNames([&] { return files.ItemNames(); }, lists.ItemCatalogue, entries);
+        if (!itemNames->Path) {
+            StoreEntriesByPosition(lists.ItemCatalogue, std::move(entries));
+            platform::ReleaseAside(entries);
             return BuildResult::Abandoned;
-        JoinNames(lists.ItemCatalogue, itemNames->Lines);
+        }
+        StoreJoined(lists.ItemCatalogue, std::move(entries), itemNames->Lines);
+        platform::ReleaseAside(entries);
         platform::ReleaseAside(itemNames->Lines);
         platform::ReleaseAside(itemNames->Table.Text);
     }
@@ -219,12 +273,15 @@ BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData
         built.ModifierEffects.reserve(entries.size());
         for (const std::string& entry : entries) // each entry is its identifier and a space
             built.ModifierEffects.push_back(ModifierEffectOf(platform::TrimAnsi(entry)));
-        StoreEntriesByPosition(lists.ModifierCatalogue, std::move(entries));
-    }
-    if (const auto modifierNames = files.ModifierNames(); modifierNames->Path) {
-        JoinNames(lists.ModifierCatalogue, modifierNames->Lines);
-        working.Take(
-            std::vector<std::string>(modifierNames->Lines.begin(), modifierNames->Lines.end()));
+        const auto modifierNames =
+            TakeNames([&] { return files.ModifierNames(); }, lists.ModifierCatalogue, entries);
+        if (!modifierNames->Path) {
+            StoreEntriesByPosition(lists.ModifierCatalogue, std::move(entries));
+        } else {
+            StoreJoined(lists.ModifierCatalogue, std::move(entries), modifierNames->Lines);
+            working.Take(
+                std::vector<std::string>(modifierNames->Lines.begin(), modifierNames->Lines.end()));
+        }
     }
     if (stored != nullptr)
         *stored = std::move(built);

@@ -94,6 +94,10 @@ TextLines ReadTextLines(const std::string& path) {
     return text;
 }
 
+// Bytes kept free after each entry: room for most names of the game's tables (half are 19 bytes
+// or shorter, nine in ten 35).
+constexpr size_t NameRoom = 32;
+
 std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string_view>& lines,
                                                  bool itemPrefixRequired,
                                                  std::vector<ItemKind>* kinds) {
@@ -108,8 +112,13 @@ std::vector<std::string> SelectIdentifierEntries(const std::vector<std::string_v
             if (kinds != nullptr)
                 kinds->push_back(ReadItemKind(t));
             size_t space = t.find(' ');
-            entries.emplace_back(space == std::string_view::npos ? std::string_view()
-                                                                 : t.substr(0, space + 1));
+            const std::string_view entry =
+                space == std::string_view::npos ? std::string_view() : t.substr(0, space + 1);
+            // With room for the name the join appends to most entries: one block an entry, not
+            // a second when it is named.
+            entries.emplace_back();
+            entries.back().reserve(entry.size() + NameRoom);
+            entries.back() = entry;
         }
         platform::YieldToMessageLoop();
     }

@@ -203,3 +203,48 @@ TEST_F(build_catalogues, yields_on_the_windows_thread_once_per_identifier_line) 
     EXPECT_GE(yields, 2 + 2);
     EXPECT_FALSE(elsewhere);
 }
+
+#if !defined(_WIN32)
+TEST_F(build_catalogues, a_name_table_that_cannot_be_read_fails_with_its_entries_stored) {
+    // Each list's entries are stored before its name table is taken, as when the table was read
+    // after them: what the read raised leaves the same lists.
+    const std::string names = "\xEF\xBB\xBFitm_a|A\r\nitm_a_pl|As\r\n";
+    const std::string modifierNames = "\xEF\xBB\xBF\r\nplain|Plain\r\n";
+    Module("M", " itm_a 1\n itm_b 1\n", &names, &modifierNames);
+    namespace fs = std::filesystem;
+    fs::permissions(Game.Path(), fs::perms::all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(Game.Path()))
+        fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    struct Case {
+        const char* unreadable;
+        const char* lists;
+    } cases[] = {
+        {"item_kinds.csv", "itm_a |itm_b /"},
+        {"item_modifiers.csv", "itm_a A|itm_b /plain |bent "},
+    };
+    for (const auto& c : cases) {
+        const std::string table = Game / ("Modules/M/languages/cns/" + std::string(c.unreadable));
+        fs::permissions(table, fs::perms::none);
+        const std::string result = testing_support::RunInChild(
+            [&] {
+                try {
+                    Build("M");
+                    return std::string("built");
+                } catch (const platform::EFOpenError&) {
+                    const auto joined = [](const TStringList& list) {
+                        std::string text;
+                        for (int k = 0; k < list.Count(); ++k)
+                            text += (k > 0 ? "|" : "") + list.Get(k);
+                        return text;
+                    };
+                    return joined(Items) + "/" + joined(Modifiers);
+                }
+            },
+            true);
+        fs::permissions(table, fs::perms::all);
+        if (result == testing_support::SkipMarker)
+            GTEST_SKIP() << result;
+        EXPECT_EQ(c.lists, result) << c.unreadable;
+    }
+}
+#endif
