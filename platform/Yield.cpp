@@ -1,6 +1,8 @@
 // The yield to the window's message loop, and the time slices of long work.
 #include "platform/Yield.h"
 
+#include "platform/ThreadMark.h"
+
 #include <atomic>
 
 namespace platform {
@@ -18,13 +20,12 @@ TimePoint& LastRun() {
     static TimePoint last = Now();
     return last;
 }
-// Aside threads running, so that the window's thread looks at its own flag only then.
+// Aside threads running, so that the window's thread looks at its own mark only then.
 std::atomic<int> AsideThreads{0};
-thread_local bool AsideThread = false;
 } // namespace
 
 bool OnAsideThread() {
-    return AsideThreads.load(std::memory_order_relaxed) != 0 && AsideThread;
+    return AsideThreads.load(std::memory_order_relaxed) != 0 && ThisThreadMarked();
 }
 
 ScopedYieldHook::ScopedYieldHook(std::function<void()> hook) : Previous(std::move(Hook())) {
@@ -63,7 +64,7 @@ TimePoint LastLoopRun() {
 namespace detail {
 
 void MarkAsideThread() {
-    AsideThread = true;
+    MarkThisThread();
 }
 
 void AsideThreadStarts() {
