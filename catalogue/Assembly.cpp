@@ -29,6 +29,11 @@ std::pair<std::string_view, std::string_view> SplitNameLine(std::string_view lin
 }
 
 void StoreEntriesByPosition(platform::TStrings& catalogue, std::vector<std::string>&& entries) {
+    if (static_cast<size_t>(catalogue.Count()) <= entries.size()) {
+        // Every entry held is written over: the list takes the new ones at once.
+        catalogue.Take(std::move(entries));
+        return;
+    }
     catalogue.Reserve(entries.size());
     for (size_t k = 0; k < entries.size(); ++k) {
         catalogue.Put(static_cast<int>(k), std::move(entries[k]));

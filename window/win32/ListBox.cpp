@@ -64,6 +64,9 @@ TListBox::TListBox(HWND parent, int id, int left, int top, int width, int height
 }
 
 void TListBox::EntriesCleared() {
+    // A control told of no entry holds none to delete (each call costs a millisecond under wine).
+    if (AnnouncedCount == 0)
+        return;
     SendMessageW(Window, LVM_DELETEALLITEMS, 0, 0);
     AnnouncedCount = 0;
 }
