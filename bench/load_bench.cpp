@@ -5,7 +5,7 @@
 // keystroke, and a Save's time to its confirmation beside its floor (write, flush and rename of
 // as many bytes) and its longest gap. Each case runs in a process of its own. Then the time from
 // program start to the first painted window, beside a bare Qt window and one that shows the
-// editor's three captions, all started the same way.
+// editor's captions at start (its labels' and its buttons'), all started the same way.
 //   load_bench [GAMEDATA-FOLDER [--display]]   (--display: the first paints on $DISPLAY)
 #include "BenchSupport.h"
 #include "FormAccess.h"
@@ -360,15 +360,16 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
 
 enum class Shown { Editor, Bare, Captioned };
 
-// A bare window with the three captions the editor shows at start, in the same font and places:
-// the text, and the Chinese font it needs, cost what no window without text pays.
+// A bare window with every caption the editor shows at start, its labels' and its buttons', as
+// plain labels in the same font and places: the text, and the Chinese font it needs, cost what
+// no window without text pays.
 std::unique_ptr<QWidget> CaptionedWindow() {
     auto window = std::make_unique<QWidget>();
     window->setFont(window::qt::WindowFont());
     window->resize(window::layout::ClientWidth, window::layout::ClientHeight);
-    using window::layout::ControlId;
-    for (ControlId id : {ControlId::Label1, ControlId::Label2, ControlId::Label3}) {
-        const auto& spec = window::layout::Spec(id);
+    for (const auto& spec : window::layout::Controls) {
+        if (!spec.ShownAtStart || *spec.Caption == '\0')
+            continue;
         auto* label = new QLabel(QString::fromUtf8(spec.Caption), window.get());
         label->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
     }
@@ -477,7 +478,7 @@ int main(int argc, char** argv) {
     std::printf("  editor                                 %6.1f ms\n", editorMs);
     std::printf("  bare Qt window, no text                %6.1f ms (%.2f x)\n", median[Shown::Bare],
                 editorMs / median[Shown::Bare]);
-    std::printf("  captioned bare window, its 3 captions  %6.1f ms (%.2f x)\n",
+    std::printf("  captioned bare window, its 6 captions  %6.1f ms (%.2f x)\n",
                 median[Shown::Captioned], editorMs / median[Shown::Captioned]);
     return failures;
 }
