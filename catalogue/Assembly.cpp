@@ -206,12 +206,17 @@ void JoinHeld(const HeadIndex& index, platform::TStrings& catalogue, int from) {
         });
 }
 
-// The new entries joined where they are, before the list holds them, then stored at their
-// positions, and the entries a longer list kept past them joined there: the list ends as if
-// the entries were stored first and the whole list joined, without a copy of each entry.
-void StoreJoined(platform::TStrings& catalogue, std::vector<std::string>&& entries,
-                 const std::vector<std::string_view>& nameLines) {
-    const HeadIndex index(nameLines);
+// The new entries stored at their positions, joined to the module's name table where it has one:
+// joined where they are, before the list holds them, and the entries a longer list kept past them
+// joined there, so that the list ends as if the entries were stored first and the whole list
+// joined, without a copy of each entry.
+void StoreNamed(platform::TStrings& catalogue, std::vector<std::string>&& entries,
+                const NameTableLines& names) {
+    if (!names.Path) {
+        StoreEntriesByPosition(catalogue, std::move(entries));
+        return;
+    }
+    const HeadIndex index(names.Lines);
     JoinEach(
         index, static_cast<int>(entries.size()),
         [&](int j) -> const std::string& { return entries[static_cast<size_t>(j)]; },
@@ -261,13 +266,10 @@ BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData
         built.Items = static_cast<int>(entries.size());
         const auto itemNames =
             TakeNames([&] { return files.ItemNames(); }, lists.ItemCatalogue, entries);
-        if (!itemNames->Path) {
-            StoreEntriesByPosition(lists.ItemCatalogue, std::move(entries));
-            platform::ReleaseAside(entries);
-            return BuildResult::Abandoned;
-        }
-        StoreJoined(lists.ItemCatalogue, std::move(entries), itemNames->Lines);
+        StoreNamed(lists.ItemCatalogue, std::move(entries), *itemNames);
         platform::ReleaseAside(entries);
+        if (!itemNames->Path)
+            return BuildResult::Abandoned;
         platform::ReleaseAside(itemNames->Lines);
         platform::ReleaseAside(itemNames->Table.Text);
     }
@@ -280,13 +282,10 @@ BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData
             built.ModifierEffects.push_back(ModifierEffectOf(platform::TrimAnsi(entry)));
         const auto modifierNames =
             TakeNames([&] { return files.ModifierNames(); }, lists.ModifierCatalogue, entries);
-        if (!modifierNames->Path) {
-            StoreEntriesByPosition(lists.ModifierCatalogue, std::move(entries));
-        } else {
-            StoreJoined(lists.ModifierCatalogue, std::move(entries), modifierNames->Lines);
+        StoreNamed(lists.ModifierCatalogue, std::move(entries), *modifierNames);
+        if (modifierNames->Path)
             working.Take(
                 std::vector<std::string>(modifierNames->Lines.begin(), modifierNames->Lines.end()));
-        }
     }
     if (stored != nullptr)
         *stored = std::move(built);

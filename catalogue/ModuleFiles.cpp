@@ -22,49 +22,46 @@ std::unique_ptr<NameTableLines> ReadNameTable(std::optional<std::string> path, N
 } // namespace
 
 ModuleFiles::ModuleFiles(const std::string& gameFolder, const std::string& savePath)
-    : Reads({[=, this] {
-                 Items.Make([&] {
-                     return ReadTextLines(
-                         ItemIdentifierListPath(gameFolder, ModuleNameFromSavePath(savePath)));
-                 });
+    : Reads({[this, gameFolder, module = ModuleNameFromSavePath(savePath)] {
+                 Items.Make(
+                     [&] { return ReadTextLines(ItemIdentifierListPath(gameFolder, module)); });
              },
-             [=, this] {
+             [this, gameFolder, module = ModuleNameFromSavePath(savePath)] {
                  ItemTable.Make([&] {
-                     return ReadNameTable(
-                         FindItemNameTable(gameFolder, ModuleNameFromSavePath(savePath)),
-                         &ScanItemNameLines);
+                     return ReadNameTable(FindItemNameTable(gameFolder, module),
+                                          &ScanItemNameLines);
                  });
              },
-             [=, this] {
+             [this, gameFolder] {
                  Modifiers.Make(
                      [&] { return ReadTextLines(ModifierIdentifierListPath(gameFolder)); });
              },
-             [=, this] {
+             [this, gameFolder, module = ModuleNameFromSavePath(savePath)] {
                  ModifierTable.Make([&] {
-                     return ReadNameTable(
-                         FindModifierNameTable(gameFolder, ModuleNameFromSavePath(savePath)),
-                         &ScanModifierNameLines);
+                     return ReadNameTable(FindModifierNameTable(gameFolder, module),
+                                          &ScanModifierNameLines);
                  });
              }}) {}
 
+template <typename Value> Value ModuleFiles::TakeAt(size_t step, platform::MadeAside<Value>& made) {
+    Reads.WaitFor(step);
+    return made.Take();
+}
+
 TextLines ModuleFiles::ItemLines() {
-    Reads.WaitFor(0);
-    return Items.Take();
+    return TakeAt(0, Items);
 }
 
 std::unique_ptr<NameTableLines> ModuleFiles::ItemNames() {
-    Reads.WaitFor(1);
-    return ItemTable.Take();
+    return TakeAt(1, ItemTable);
 }
 
 TextLines ModuleFiles::ModifierLines() {
-    Reads.WaitFor(2);
-    return Modifiers.Take();
+    return TakeAt(2, Modifiers);
 }
 
 std::unique_ptr<NameTableLines> ModuleFiles::ModifierNames() {
-    Reads.WaitFor(3);
-    return ModifierTable.Take();
+    return TakeAt(3, ModifierTable);
 }
 
 } // namespace catalogue

@@ -35,6 +35,9 @@ class ModuleFiles {
     std::unique_ptr<NameTableLines> ModifierNames();
 
   private:
+    // What the step made, once it has run.
+    template <typename Value> Value TakeAt(size_t step, platform::MadeAside<Value>& made);
+
     platform::MadeAside<TextLines> Items, Modifiers;
     platform::MadeAside<std::unique_ptr<NameTableLines>> ItemTable, ModifierTable;
     platform::AsideSteps Reads; // last: its thread ends before what it makes goes

@@ -1,6 +1,8 @@
 // Work run aside on threads of their own, the window's loop running meanwhile.
 #include "platform/Aside.h"
 
+#include "platform/ThreadMark.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -38,7 +40,7 @@ struct AsideTask::Shared {
 
 AsideTask::AsideTask() : State(std::make_unique<Shared>()) {
     Thread = std::thread([state = State.get()] {
-        detail::MarkAsideThread();
+        MarkThisThread();
         std::unique_lock<std::mutex> lock(state->Lock);
         state->Changed.wait(lock, [&] { return state->Work || state->Ending; });
         if (!state->Work)
@@ -93,7 +95,7 @@ AsideSteps::AsideSteps(std::vector<std::function<void()>> steps)
     detail::AsideThreadStarts();
     try {
         Thread = std::thread([state = State.get()] {
-            detail::MarkAsideThread();
+            MarkThisThread();
             std::unique_lock<std::mutex> lock(state->Lock);
             while (!state->Ending && state->Run < state->Steps.size()) {
                 const std::function<void()>& step = state->Steps[state->Run];

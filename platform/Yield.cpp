@@ -63,10 +63,6 @@ TimePoint LastLoopRun() {
 
 namespace detail {
 
-void MarkAsideThread() {
-    MarkThisThread();
-}
-
 void AsideThreadStarts() {
     AsideThreads.fetch_add(1, std::memory_order_relaxed);
 }

@@ -76,9 +76,8 @@ class YieldThrottle {
 };
 
 namespace detail {
-// Called on a thread of work run aside (Aside.h) before any of its work, and around its life by
-// the thread's owner, which counts the threads running.
-void MarkAsideThread();
+// Called around the life of a thread of work run aside (Aside.h) by its owner, which counts the
+// threads running; the thread marks itself (ThreadMark.h) before any of its work.
 void AsideThreadStarts();
 void AsideThreadEnded();
 } // namespace detail
