@@ -24,7 +24,9 @@ bool HoldFolder(const std::string& path, const FolderLocks& locks) {
         if (Now() >= until)
             throw EFCreateError(path, "Another editor is saving a file in its folder now. Try "
                                       "again once it has finished.");
-        YieldToMessageLoop();
+        // Each wait ends a slice: the window's throttle looks at the clock only once in many
+        // yields, and would run the loop about once a second here.
+        YieldAtSliceEnd();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/FolderHold.h"
 #include "platform/Heap.h"
 #include "platform/MemoryStream.h"
 #include "platform/Strings.h"
@@ -192,6 +193,25 @@ TEST(time_slice, ends_once_its_budget_has_run_since_the_loop_ran_reading_the_clo
     platform::YieldAtSliceEnd();
     EXPECT_EQ(1, ran);
     EXPECT_FALSE(platform::AtSliceEnd());
+}
+
+TEST(folder_hold, the_window_loop_runs_at_each_wait_for_another_editors_save) {
+    using platform::detail::Hold;
+    platform::YieldThrottle throttle; // as the windows' yield has it
+    int ran = 0;
+    platform::ScopedYieldHook hook([&] {
+        if (!throttle.Due())
+            return;
+        ++ran;
+        throttle.Ran();
+    });
+    throttle.Ran();
+    int tries = 0;
+    const platform::detail::FolderLocks locks{
+        [&] { return ++tries <= 3 ? Hold::Busy : Hold::Taken; }, [] {}, [] { return Hold::Taken; }};
+    EXPECT_TRUE(platform::detail::HoldFolder("sg00.sav", locks));
+    EXPECT_EQ(4, tries);
+    EXPECT_EQ(3, ran) << "each of the three waits while the other editor saves";
 }
 
 TEST(run_aside, the_window_loop_runs_until_the_work_on_its_own_thread_ends) {
