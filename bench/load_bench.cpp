@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -256,6 +257,9 @@ int RunCase(const std::string& which, const fs::path& gamedata, int argc, char**
     const fs::path root =
         fs::temp_directory_path() / ("load-bench-" + which + "-" + std::to_string(::getpid()));
     const fs::path save = LayOut(root, which, gamedata);
+    // What the set-up freed goes back to the system: a player's editor has no such memory to
+    // reuse, its pages already mapped, for the save it reads.
+    ::malloc_trim(0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     TForm1 form((root / "").string());
