@@ -57,7 +57,8 @@ class HeadIndex {
 
     explicit HeadIndex(const std::vector<std::string_view>& nameLines) : NameLines(nameLines) {
         const size_t count = nameLines.size();
-        std::vector<uint32_t> groupOfLine(count);
+        std::vector<uint32_t> groupOfLine;
+        groupOfLine.reserve(count);
         size_t capacity = 16, words = 8;
         while (capacity < 2 * count)
             capacity *= 2;
@@ -65,26 +66,34 @@ class HeadIndex {
             words *= 2;
         Mask = capacity - 1;
         Ahead = capacity * sizeof(uint64_t) > (256u << 10) ? 8 : 0;
-        Slots.assign(capacity, 0);
+        // The largest tables' arrays are megabytes: zeroed and laid out with yields, as the lines
+        // are grouped, since each would hold the window for milliseconds at once.
+        platform::FillInSlices(Slots, capacity, uint64_t{0});
         Filter.assign(words, 0);
         FilterMask = words - 1;
         Heads.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             if (Ahead > 0 && i + Ahead < count)
                 Prefetch(HeadOf(i + Ahead));
-            groupOfLine[i] = FindOrAddGroup(HeadOf(i));
+            groupOfLine.push_back(FindOrAddGroup(HeadOf(i)));
             platform::YieldToMessageLoop();
         }
-        GroupStart.assign(Heads.size() + 1, 0);
-        for (uint32_t group : groupOfLine)
-            ++GroupStart[group + 1];
-        for (size_t g = 1; g < GroupStart.size(); ++g)
+        platform::FillInSlices(GroupStart, Heads.size() + 1, uint32_t{0});
+        for (size_t i = 0; i < count; ++i) {
+            ++GroupStart[groupOfLine[i] + 1];
+            YieldNowAndThen(i);
+        }
+        for (size_t g = 1; g < GroupStart.size(); ++g) {
             GroupStart[g] += GroupStart[g - 1];
-        Lines.resize(count);
+            YieldNowAndThen(g);
+        }
+        platform::FillInSlices(Lines, count, uint32_t{0});
         // Each group is filled from its end, in descending line order, which moves every
         // group's end back to its start; one shift then gives the starts again.
-        for (size_t i = count; i-- > 0;)
+        for (size_t i = count; i-- > 0;) {
             Lines[--GroupStart[groupOfLine[i] + 1]] = static_cast<uint32_t>(i);
+            YieldNowAndThen(i);
+        }
         GroupStart.erase(GroupStart.begin());
         GroupStart.push_back(static_cast<uint32_t>(count));
     }
@@ -95,6 +104,10 @@ class HeadIndex {
         __builtin_prefetch(&Slots[hash & Mask]);
         __builtin_prefetch(&Filter[FilterWord(hash)]);
     }
+
+    // Its arrays, megabytes for the largest tables, given back on a thread of their own; the index
+    // is empty after it.
+    void Release() { platform::ReleaseAside(Heads, Slots, Filter, GroupStart, Lines); }
 
     // The first line at or after `from` whose head is `key`; -1 when there is none.
     int64_t FirstMatch(std::string_view key, uint32_t from) const {
@@ -125,6 +138,12 @@ class HeadIndex {
     size_t FilterMask = 0;
     std::vector<uint32_t> GroupStart; // lines of group g: Lines[GroupStart[g] .. GroupStart[g + 1])
     std::vector<uint32_t> Lines;
+
+    // A yield in a few hundred steps of a loop far cheaper than a line's grouping.
+    static void YieldNowAndThen(size_t step) {
+        if (step % 256 == 0)
+            platform::YieldToMessageLoop();
+    }
 
     std::string_view HeadOf(size_t line) const {
         return SplitNameLine(platform::TrimAnsi(NameLines[line])).first;
@@ -216,7 +235,7 @@ void StoreNamed(platform::TStrings& catalogue, std::vector<std::string>&& entrie
         StoreEntriesByPosition(catalogue, std::move(entries));
         return;
     }
-    const HeadIndex index(names.Lines);
+    HeadIndex index(names.Lines);
     JoinEach(
         index, static_cast<int>(entries.size()),
         [&](int j) -> const std::string& { return entries[static_cast<size_t>(j)]; },
@@ -224,6 +243,7 @@ void StoreNamed(platform::TStrings& catalogue, std::vector<std::string>&& entrie
     const int stored = static_cast<int>(entries.size());
     StoreEntriesByPosition(catalogue, std::move(entries));
     JoinHeld(index, catalogue, stored);
+    index.Release();
 }
 
 // A name table taken after its entries were selected: what its read raised is raised with the
@@ -261,8 +281,7 @@ BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData
     {
         TextLines itemLines = files.ItemLines();
         auto entries = SelectIdentifierEntries(itemLines.Lines, true, &built.ItemKinds);
-        platform::ReleaseAside(itemLines.Lines);
-        platform::ReleaseAside(itemLines.Bytes);
+        platform::ReleaseAside(itemLines.Lines, itemLines.Bytes);
         built.Items = static_cast<int>(entries.size());
         const auto itemNames =
             TakeNames([&] { return files.ItemNames(); }, lists.ItemCatalogue, entries);
@@ -270,8 +289,7 @@ BuildResult BuildCatalogues(ModuleFiles& files, CatalogueLists lists, StoredData
         platform::ReleaseAside(entries);
         if (!itemNames->Path)
             return BuildResult::Abandoned;
-        platform::ReleaseAside(itemNames->Lines);
-        platform::ReleaseAside(itemNames->Table.Text);
+        platform::ReleaseAside(itemNames->Lines, itemNames->Table.Text);
     }
     {
         TextLines modifierLines = files.ModifierLines();

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -86,15 +88,22 @@ template <typename Value> class MadeAside {
 // a tenth of a second a gigabyte, where a thread costs a fraction of a millisecond.
 inline constexpr size_t ReleasedAsideFrom = 16u << 20;
 
-// Empties a buffer (a vector or a string); a large one is freed on a thread of its own while the
-// window's loop runs.
-template <typename Buffer> void ReleaseAside(Buffer& buffer) {
-    Buffer taken;
-    taken.swap(buffer);
-    if (taken.capacity() * sizeof(typename Buffer::value_type) < ReleasedAsideFrom)
+// Empties buffers (vectors or strings); large together, they are freed on one thread of their own
+// while the window's loop runs.
+template <typename... Buffers> void ReleaseAside(Buffers&... buffers) {
+    std::tuple<Buffers...> taken;
+    size_t bytes = 0;
+    std::apply(
+        [&](auto&... held) {
+            ((held.swap(buffers),
+              bytes += held.capacity() * sizeof(typename std::decay_t<decltype(held)>::value_type)),
+             ...);
+        },
+        taken);
+    if (bytes < ReleasedAsideFrom)
         return; // at once: a thread costs more
     RunAside([&taken] {
-        Buffer().swap(taken);
+        std::apply([](auto&... held) { (std::decay_t<decltype(held)>().swap(held), ...); }, taken);
         return true;
     });
 }

@@ -3,8 +3,10 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -74,6 +76,23 @@ class YieldThrottle {
   private:
     TimeSlice Slice{64};
 };
+
+// Sizes vector to count copies of value a block at a time, yielding between blocks: megabytes
+// filled at once, their pages mapped as they are written, would hold the window for
+// milliseconds.
+template <typename T> void FillInSlices(std::vector<T>& vector, size_t count, const T& value) {
+    constexpr size_t Block = (32u << 10) / sizeof(T);
+    vector.clear();
+    vector.reserve(count);
+    TimeSlice slice(1); // a block is a step
+    while (vector.size() < count) {
+        vector.resize(std::min(count, vector.size() + Block), value);
+        if (slice.Over())
+            YieldAtSliceEnd();
+        else
+            YieldToMessageLoop();
+    }
+}
 
 namespace detail {
 // Called around the life of a thread of work run aside (Aside.h) by its owner, which counts the

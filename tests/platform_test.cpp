@@ -195,6 +195,16 @@ TEST(time_slice, ends_once_its_budget_has_run_since_the_loop_ran_reading_the_clo
     EXPECT_FALSE(platform::AtSliceEnd());
 }
 
+TEST(time_slice, a_large_fill_yields_between_its_blocks) {
+    testing_support::YieldCounter yields;
+    std::vector<uint64_t> slots{1, 2, 3};
+    platform::FillInSlices(slots, size_t{1} << 20, uint64_t{7}); // 8 MiB
+    EXPECT_EQ(std::vector<uint64_t>(size_t{1} << 20, 7), slots) << "what was there is gone";
+    EXPECT_GE(yields.Count, 200) << "a yield a block of 32 KiB";
+    platform::FillInSlices(slots, 0, uint64_t{7});
+    EXPECT_TRUE(slots.empty());
+}
+
 TEST(folder_hold, the_window_loop_runs_at_each_wait_for_another_editors_save) {
     using platform::detail::Hold;
     platform::YieldThrottle throttle; // as the windows' yield has it
@@ -242,6 +252,14 @@ TEST(run_aside, the_window_loop_runs_until_the_work_on_its_own_thread_ends) {
         EXPECT_TRUE(text.empty() && text.capacity() < 16) << size;
         EXPECT_TRUE(lines.empty() && lines.capacity() == 0) << size;
     }
+    // Several at once, large only together: one thread frees them all.
+    std::string text(ReleasedAsideFrom / 2 + 1, 'x');
+    std::vector<uint32_t> numbers(ReleasedAsideFrom / 8, 1);
+    std::vector<std::string_view> views(3, text);
+    ReleaseAside(text, numbers, views);
+    EXPECT_TRUE(text.empty() && text.capacity() < 16);
+    EXPECT_TRUE(numbers.empty() && numbers.capacity() == 0);
+    EXPECT_TRUE(views.empty() && views.capacity() == 0);
 }
 
 TEST(aside_task, its_work_neither_yields_nor_ends_a_time_slice) {
