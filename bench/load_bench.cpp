@@ -367,15 +367,21 @@ enum class Shown { Editor, Bare, Captioned };
 // A bare window with every caption the editor shows at start, its labels' and its buttons', as
 // plain labels in the same font and places: the text, and the Chinese font it needs, cost what
 // no window without text pays.
+std::vector<const window::layout::ControlSpec*> CaptionedAtStart() {
+    std::vector<const window::layout::ControlSpec*> captioned;
+    for (const auto& spec : window::layout::Controls)
+        if (spec.ShownAtStart && *spec.Caption != '\0')
+            captioned.push_back(&spec);
+    return captioned;
+}
+
 std::unique_ptr<QWidget> CaptionedWindow() {
     auto window = std::make_unique<QWidget>();
     window->setFont(window::qt::WindowFont());
     window->resize(window::layout::ClientWidth, window::layout::ClientHeight);
-    for (const auto& spec : window::layout::Controls) {
-        if (!spec.ShownAtStart || *spec.Caption == '\0')
-            continue;
-        auto* label = new QLabel(QString::fromUtf8(spec.Caption), window.get());
-        label->setGeometry(spec.Left, spec.Top, spec.Width, spec.Height);
+    for (const auto* spec : CaptionedAtStart()) {
+        auto* label = new QLabel(QString::fromUtf8(spec->Caption), window.get());
+        label->setGeometry(spec->Left, spec->Top, spec->Width, spec->Height);
     }
     return window;
 }
@@ -482,7 +488,8 @@ int main(int argc, char** argv) {
     std::printf("  editor                                 %6.1f ms\n", editorMs);
     std::printf("  bare Qt window, no text                %6.1f ms (%.2f x)\n", median[Shown::Bare],
                 editorMs / median[Shown::Bare]);
-    std::printf("  captioned bare window, its 6 captions  %6.1f ms (%.2f x)\n",
-                median[Shown::Captioned], editorMs / median[Shown::Captioned]);
+    std::printf("  captioned bare window, its %zu captions  %6.1f ms (%.2f x)\n",
+                CaptionedAtStart().size(), median[Shown::Captioned],
+                editorMs / median[Shown::Captioned]);
     return failures;
 }

@@ -22,10 +22,7 @@ void WaitYielding(std::mutex& lock, std::condition_variable& changed, Done done)
             if (changed.wait_for(held, std::chrono::milliseconds(2), done))
                 return;
         }
-        if (slice.Over())
-            YieldAtSliceEnd();
-        else
-            YieldToMessageLoop();
+        YieldAfterStep(slice);
     }
 }
 

@@ -21,13 +21,6 @@ std::vector<uint8_t> FileBuffer(const std::string& path, int64_t size) {
     }
 }
 
-void BetweenChunks(TimeSlice& slice) {
-    if (slice.Over())
-        YieldAtSliceEnd();
-    else
-        YieldToMessageLoop();
-}
-
 bool InChunks(size_t size, size_t chunk, const std::function<bool(size_t, size_t)>& step) {
     TimeSlice slice(1);
     for (size_t done = 0; done < size;) {
@@ -36,7 +29,7 @@ bool InChunks(size_t size, size_t chunk, const std::function<bool(size_t, size_t
             return false;
         done += length;
         if (done < size)
-            BetweenChunks(slice);
+            YieldAfterStep(slice);
     }
     return true;
 }

@@ -24,10 +24,7 @@ inline constexpr size_t YieldingWriteChunk = 2u << 20;
 // A file compared with bytes in memory is read a piece at a time that stays in the processor's
 // cache from its read to its compare.
 inline constexpr size_t CompareChunk = 256u << 10;
-// Between two chunks of a yielding read: a yield, which lets a close end the read, and the
-// window's loop where the slice is over.
-void BetweenChunks(TimeSlice& slice);
-// Runs step(offset, length) over size bytes a chunk at a time, with BetweenChunks between two;
+// Runs step(offset, length) over size bytes a chunk at a time, with YieldAfterStep between two;
 // false as soon as a step is.
 bool InChunks(size_t size, size_t chunk, const std::function<bool(size_t, size_t)>& step);
 

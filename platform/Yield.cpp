@@ -53,6 +53,13 @@ bool AtSliceEnd() {
     return SliceEnd();
 }
 
+void YieldAfterStep(TimeSlice& slice) {
+    if (slice.Over())
+        YieldAtSliceEnd();
+    else
+        YieldToMessageLoop();
+}
+
 void LoopRan() {
     LastRun() = Now();
 }

@@ -62,6 +62,10 @@ class TimeSlice {
     unsigned Steps = 0;
 };
 
+// Between two steps of long work cut into slices: a yield, which lets a close end the work, and
+// the window's loop at once where the slice is over.
+void YieldAfterStep(TimeSlice& slice);
+
 // When a window's "handle what is waiting" should run for a yield: once the slice is over, or
 // at the end of a slice of long work.
 class YieldThrottle {
@@ -87,10 +91,7 @@ template <typename T> void FillInSlices(std::vector<T>& vector, size_t count, co
     TimeSlice slice(1); // a block is a step
     while (vector.size() < count) {
         vector.resize(std::min(count, vector.size() + Block), value);
-        if (slice.Over())
-            YieldAtSliceEnd();
-        else
-            YieldToMessageLoop();
+        YieldAfterStep(slice);
     }
 }
 

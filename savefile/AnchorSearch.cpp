@@ -217,10 +217,7 @@ int32_t FindAnchorPatternYielding(const uint8_t* bytes, int32_t size) {
             return from + at;
         if (int64_t{from} + AnchorScanWindow >= size)
             break;
-        if (slice.Over())
-            platform::YieldAtSliceEnd();
-        else
-            platform::YieldToMessageLoop();
+        platform::YieldAfterStep(slice);
     }
     return size - AnchorTailDistance;
 }

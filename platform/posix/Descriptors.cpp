@@ -94,7 +94,7 @@ void ReadAll(int fd, std::vector<uint8_t>& bytes, size_t size, bool yielding) {
         if (got <= 0)
             throw EReadError();
         if (yielding && bytes.size() < size)
-            detail::BetweenChunks(slice);
+            YieldAfterStep(slice);
     }
 }
 

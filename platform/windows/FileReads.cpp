@@ -113,7 +113,7 @@ bool ReadInChunks(const std::string& path, int64_t& size, const ChunkTaker& take
             return false;
         done += got;
         if (done < size)
-            detail::BetweenChunks(slice);
+            YieldAfterStep(slice);
     }
     return true;
 }

@@ -110,7 +110,7 @@ void ReadAll(const Handle& file, std::vector<uint8_t>& bytes, size_t size, bool 
         if (!read || got == 0)
             throw EReadError();
         if (yielding && bytes.size() < size)
-            detail::BetweenChunks(slice);
+            YieldAfterStep(slice);
     }
 }
 
